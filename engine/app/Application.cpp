@@ -1,0 +1,237 @@
+#include "engine/app/Application.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/WindowLoop.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/store/PreferenceStore.h"
+
+#ifndef DUSTBOWL_VERSION
+#define DUSTBOWL_VERSION "0.0.0"
+#endif
+
+namespace eng {
+namespace {
+
+bool ParseDouble(std::string_view text, double& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseUInt32(std::string_view text, uint32_t& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseInt(std::string_view text, int& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSize(std::string_view text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w >= 16 && h >= 16 && w <= 16384 &&
+           h <= 16384;
+}
+
+}  // namespace
+
+std::string Application::Usage() {
+    return "usage: dustbowl [options]\n"
+           "  --headless          run without a window, sound card or GPU\n"
+           "  --scene NAME        start in this scene (see --list-scenes)\n"
+           "  --seconds N         stop after N simulated seconds (headless default: 10)\n"
+           "  --seed N            seed for the game's random numbers (0..4294967295, default 1)\n"
+           "  --fps N             headless frames per simulated second (1..1000, default 60)\n"
+           "  --data-dir DIR      keep the saved profile and settings in DIR\n"
+           "  --autopilot         the computer drives the player's truck\n"
+           "  --json              print a machine-readable report at exit\n"
+           "  --screenshot FILE   write a PNG of frame --frames N (default 1) and exit\n"
+           "  --frames N          the frame to capture with --screenshot\n"
+           "  --size WxH          window or screenshot size (default 1280x720)\n"
+           "  --list-scenes       print the scene names and exit\n"
+           "  --help              print this help and exit\n"
+           "  --version           print the version and exit\n";
+}
+
+ParsedCommandLine Application::Parse(int argc, const char* const* argv) {
+    ParsedCommandLine result;
+    AppOptions& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--json") {
+            o.json = true;
+        } else if (arg == "--list-scenes") {
+            o.listScenes = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--autopilot") {
+            o.autopilot = true;
+        } else if (arg == "--scene") {
+            if (!value(v) || v.empty()) return fail("--scene needs a scene name");
+            o.scene = std::string(v);
+        } else if (arg == "--seconds") {
+            double s = 0;
+            if (!value(v) || !ParseDouble(v, s) || s < 0 || s > 1e6)
+                return fail("--seconds needs a number of seconds from 0 to 1000000");
+            o.seconds = s;
+        } else if (arg == "--seed") {
+            if (!value(v) || !ParseUInt32(v, o.seed)) return fail("--seed needs a whole number from 0 to 4294967295");
+            o.seedGiven = true;
+        } else if (arg == "--fps") {
+            if (!value(v) || !ParseDouble(v, o.fps) || o.fps < 1 || o.fps > 1000)
+                return fail("--fps needs a number from 1 to 1000");
+        } else if (arg == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
+            o.dataDir = std::filesystem::path(std::string(v));
+        } else if (arg == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+            o.screenshot = std::string(v);
+        } else if (arg == "--frames") {
+            if (!value(v) || !ParseInt(v, o.frames) || o.frames < 1) return fail("--frames needs a whole number of 1 or more");
+        } else if (arg == "--size") {
+            if (!value(v) || !ParseSize(v, o.width, o.height)) return fail("--size needs WIDTHxHEIGHT, e.g. 1280x720");
+        } else {
+            return fail("unknown argument '" + std::string(arg) + "'");
+        }
+    }
+    if (o.frames > 0 && o.screenshot.empty()) return fail("--frames only goes with --screenshot");
+    if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;
+    return result;
+}
+
+void Application::Quit(int status) {
+    quitRequested_ = true;
+    quitStatus_ = status;
+}
+
+int Application::Run(int argc, const char* const* argv) {
+    const ParsedCommandLine parsed = Parse(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "dustbowl: %s\n%s", parsed.error.c_str(), Usage().c_str());
+        return 2;
+    }
+    const AppOptions& o = parsed.options;
+    options_ = o;
+    if (o.help) {
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("dustbowl %s\n", DUSTBOWL_VERSION);
+        return 0;
+    }
+    if (o.listScenes) {
+        for (const std::string& name : SceneManager::RegisteredNames()) {
+            std::string line = name;
+            if (int index = SceneManager::BuildIndexOf(name); index >= 0) line += "  (build index " + std::to_string(index) + ")";
+            for (const std::string& alias : SceneManager::AliasesOf(name)) line += "  alias \"" + alias + "\"";
+            std::printf("%s\n", line.c_str());
+        }
+        return 0;
+    }
+    if (!o.scene.empty() && SceneManager::Resolve(o.scene).empty()) {
+        std::fprintf(stderr, "dustbowl: unknown scene '%s' (run with --list-scenes to see them)\n", o.scene.c_str());
+        return 2;
+    }
+    return o.headless ? RunHeadless(o) : RunWindowed(o);
+}
+
+int Application::Prepare(const AppOptions& o, Engine& engine) {
+    quitRequested_ = false;
+    quitStatus_ = 0;
+    PreferenceStore::Open(PreferenceStore::ResolveDataDir(o.dataDir));
+    Random::InitState(o.seed);
+    std::string scene = o.scene;
+    if (scene.empty()) scene = SceneManager::NameAtBuildIndex(0);
+    if (scene.empty()) {
+        const std::vector<std::string> names = SceneManager::RegisteredNames();
+        if (names.empty()) {
+            std::fprintf(stderr, "dustbowl: no scenes are registered\n");
+            return 2;
+        }
+        scene = names.front();
+    }
+    if (!engine.LoadSceneNow(scene)) {
+        std::fprintf(stderr, "dustbowl: unknown scene '%s' (run with --list-scenes to see them)\n", scene.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+int Application::RunHeadless(const AppOptions& o) {
+    Log::ResetCounts();
+    const auto wallStart = std::chrono::steady_clock::now();
+    int status = 0;
+    double simulated = 0.0;
+    std::string sceneName;
+    EngineStats stats;
+    {
+        Engine engine;
+        if (int prepared = Prepare(o, engine); prepared != 0) return prepared;
+        sceneName = engine.activeScene().name();
+        const double seconds = o.seconds.value_or(10.0);
+        const double frame = 1.0 / o.fps;
+        const auto frames = static_cast<uint64_t>(std::llround(seconds * o.fps));
+        uint64_t ran = 0;
+        for (; ran < frames && !quitRequested_; ++ran) engine.Frame(frame);
+        simulated = static_cast<double>(ran) / o.fps;
+        status = quitStatus_;
+        stats = engine.stats();
+        if (o.json) {
+            nlohmann::json report = {
+                {"scene", sceneName},
+                {"activeScene", engine.activeScene().name()},
+                {"seed", o.seed},
+                {"simulatedSeconds", simulated},
+                {"frames", stats.frames},
+                {"fixedSteps", stats.fixedSteps},
+                {"sceneLoads", stats.sceneLoads},
+            };
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            report["wallSeconds"] = wall;
+            report["log"] = {{"info", Log::count(LogLevel::Info)},
+                             {"warning", Log::count(LogLevel::Warning)},
+                             {"error", Log::count(LogLevel::Error)}};
+            report["exitStatus"] = status;
+            std::printf("%s\n", report.dump(2).c_str());
+        }
+    }
+    PreferenceStore::Close();
+    return status;
+}
+
+}  // namespace eng

@@ -1,0 +1,590 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+namespace {
+
+constexpr double kTimeEpsilon = 1e-7;
+
+bool ByOrderThenCreation(const Behaviour* a, const Behaviour* b) {
+    if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
+    return a->GetInstanceID() < b->GetInstanceID();
+}
+
+void CollectPreOrder(GameObject& go, std::vector<GameObject*>& out) {
+    out.push_back(&go);
+    for (Transform* child : go.transform().children()) CollectPreOrder(child->gameObject(), out);
+}
+
+}  // namespace
+
+Engine::Engine() {
+    assert(!current_ && "one engine at a time");
+    current_ = this;
+    Time::state_ = {};
+    activeOwned_ = std::make_unique<Scene>("Untitled", -1, Scene::Kind::Regular);
+    active_ = activeOwned_.get();
+}
+
+Engine::~Engine() {
+    UnloadScene(*active_);
+    UnloadScene(persistent_);
+    UnloadScene(templates_);
+    tasks_.clear();
+    invokes_.clear();
+    systems_.clear();
+    current_ = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(current_ && "no engine is running");
+    return *current_;
+}
+
+Scene& Engine::creationScene() { return creationOverride_ ? *creationOverride_ : *active_; }
+
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system, size_t typeId) {
+    const int order = system->order();
+    auto at = std::find_if(systems_.begin(), systems_.end(),
+                           [&](const auto& entry) { return entry.second->order() > order; });
+    systems_.insert(at, {typeId, std::move(system)});
+}
+
+// ---- the frame ---------------------------------------------------------------------------------
+
+void Engine::Frame(double realDeltaSeconds) {
+    Time::State& t = Time::state_;
+    if (!(realDeltaSeconds >= 0.0)) realDeltaSeconds = 0.0;
+    t.unscaledDelta = realDeltaSeconds;
+    t.unscaledTime += realDeltaSeconds;
+    t.realtime += realDeltaSeconds;
+    t.delta = std::min(realDeltaSeconds * t.timeScale, t.maxDelta);
+    t.time += t.delta;
+    ++t.frameCount;
+    ++stats_.frames;
+
+    for (auto& [id, s] : systems_) s->BeginFrame();
+    FlushStarts();
+
+    fixedAccumulator_ += t.delta;
+    while (fixedAccumulator_ + kTimeEpsilon >= t.fixedDelta && t.timeScale > 0.0f) {
+        fixedAccumulator_ -= t.fixedDelta;
+        RunFixedStep();
+    }
+
+    FlushStarts();
+    DispatchHook(updates_, kHookUpdate, &Behaviour::Update);
+    ResumeRoutines(detail::WaitKind::NextFrame);
+    RunInvokes();
+
+    for (auto& [id, s] : systems_) s->BeforeLateUpdate(static_cast<float>(t.delta), static_cast<float>(t.unscaledDelta));
+    FlushStarts();
+    DispatchHook(lateUpdates_, kHookLateUpdate, &Behaviour::LateUpdate);
+
+    for (auto& [id, s] : systems_) s->Render();
+    ResumeRoutines(detail::WaitKind::EndOfFrame);
+    for (auto& [id, s] : systems_) s->EndFrame();
+
+    ProcessDelayedDestroys();
+    FreeDestroyed();
+    ProcessSceneRequests();
+}
+
+void Engine::RunFixedStep() {
+    Time::State& t = Time::state_;
+    t.fixedTime += t.fixedDelta;
+    t.inFixedStep = true;
+    FlushStarts();
+    DispatchHook(fixedUpdates_, kHookFixedUpdate, &Behaviour::FixedUpdate);
+    ResumeRoutines(detail::WaitKind::FixedStep);
+    for (auto& [id, s] : systems_) s->FixedStep(static_cast<float>(t.fixedDelta));
+    t.inFixedStep = false;
+    ++stats_.fixedSteps;
+}
+
+void Engine::RunFrames(int frames, double frameSeconds) {
+    for (int i = 0; i < frames; ++i) Frame(frameSeconds);
+}
+
+void Engine::RunSeconds(double seconds, double frameSeconds) {
+    const double end = Time::state_.realtime + seconds - kTimeEpsilon;
+    while (Time::state_.realtime < end) Frame(frameSeconds);
+}
+
+void Engine::HookList::Merge() {
+    if (pending.empty()) return;
+    std::stable_sort(pending.begin(), pending.end(), ByOrderThenCreation);
+    const size_t mid = items.size();
+    items.insert(items.end(), pending.begin(), pending.end());
+    pending.clear();
+    std::inplace_merge(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(mid), items.end(),
+                       ByOrderThenCreation);
+}
+
+void Engine::HookList::Compact() {
+    auto dead = [](Behaviour* b) { return b->isDestroyed(); };
+    items.erase(std::remove_if(items.begin(), items.end(), dead), items.end());
+    pending.erase(std::remove_if(pending.begin(), pending.end(), dead), pending.end());
+    dirty = false;
+}
+
+void Engine::DispatchHook(HookList& list, uint32_t, void (Behaviour::*hook)()) {
+    list.Merge();
+    const size_t n = list.items.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list.items[i];
+        if (!b->started_ || !b->enabled_ || b->isDestroyed() || !b->gameObject().activeInHierarchy()) continue;
+        (b->*hook)();
+    }
+}
+
+void Engine::FlushStarts() {
+    // Starts may create behaviours whose own Starts belong to this same flush.
+    for (int round = 0; round < 64 && !pendingStarts_.empty(); ++round) {
+        std::vector<Behaviour*> batch;
+        batch.swap(pendingStarts_);
+        std::stable_sort(batch.begin(), batch.end(), ByOrderThenCreation);
+        for (Behaviour* b : batch) {
+            b->startQueued_ = false;
+            if (b->isDestroyed() || b->started_ || !b->isActiveAndEnabled()) continue;
+            b->started_ = true;
+            if (b->hookMask() & kHookStart) b->Start();
+        }
+    }
+}
+
+// ---- hooks of the object model -----------------------------------------------------------------
+
+void Engine::OnComponentAttached(Component& c) {
+    GameObject& go = c.gameObject();
+    if (!go.scene() || !go.scene()->runsHooks()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        const uint32_t m = b->hookMask();
+        if (m & kHookFixedUpdate) fixedUpdates_.Add(b);
+        if (m & kHookUpdate) updates_.Add(b);
+        if (m & kHookLateUpdate) lateUpdates_.Add(b);
+    }
+    if (!hooksHeld() && go.activeInHierarchy()) Awaken(c);
+}
+
+void Engine::Awaken(Component& c) {
+    if (c.awoken_ || c.isDestroyed()) return;
+    c.awoken_ = true;
+    c.Awake();
+    if (c.isDestroyed() || !c.gameObject().activeInHierarchy()) return;
+    if (c.enabledSelf()) EnableNotify(c, true);
+}
+
+void Engine::EnableNotify(Component& c, bool enable) {
+    if (enable) {
+        if (c.enabledNotified_) return;
+        c.enabledNotified_ = true;
+        c.OnEnable();
+        if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_ && !b->isDestroyed()) {
+            b->startQueued_ = true;
+            pendingStarts_.push_back(b);
+        }
+    } else {
+        if (!c.enabledNotified_) return;
+        c.enabledNotified_ = false;
+        c.OnDisable();
+    }
+}
+
+void Engine::OnActivationChanged(const std::vector<GameObject*>& changed, bool nowActive) {
+    if (hooksHeld()) return;
+    for (GameObject* go : changed) {
+        if (!go->scene() || !go->scene()->runsHooks()) return;
+        const auto components = go->components();
+        for (Component* c : components) {
+            if (c->isDestroyed() || go->isDestroyed()) break;
+            if (go->activeInHierarchy() != nowActive) break;  // a hook flipped it back
+            if (nowActive) {
+                if (!c->awoken_)
+                    Awaken(*c);
+                else if (c->enabledSelf())
+                    EnableNotify(*c, true);
+            } else {
+                EnableNotify(*c, false);
+                if (auto* b = dynamic_cast<Behaviour*>(c)) KillOwnedBy(*b);
+            }
+        }
+    }
+}
+
+void Engine::OnBehaviourEnabledChanged(Behaviour& b) {
+    GameObject& go = b.gameObject();
+    if (hooksHeld() || !go.scene() || !go.scene()->runsHooks() || !b.awoken_ || !go.activeInHierarchy()) return;
+    EnableNotify(b, b.enabled_);
+}
+
+void Engine::WakeHierarchy(GameObject& root) {
+    std::vector<GameObject*> objects;
+    CollectPreOrder(root, objects);
+    std::vector<Component*> order;
+    for (GameObject* go : objects)
+        if (go->activeInHierarchy())
+            for (Component* c : go->components()) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Component* a, const Component* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    for (Component* c : order)
+        if (!c->isDestroyed() && c->gameObject().activeInHierarchy()) Awaken(*c);
+}
+
+// ---- destroy -----------------------------------------------------------------------------------
+
+void Engine::Destroy(Object& object, float delay) {
+    if (object.isDestroyed()) return;
+    if (delay > 0.0f) {
+        delayedDestroys_.push_back({object.handle(), Time::state_.time + delay});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        MarkDestroyed(*go, true);
+    } else if (auto* c = dynamic_cast<Component*>(&object)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("A Transform cannot be destroyed; destroy its GameObject '" + c->gameObject().name() + "'");
+            return;
+        }
+        MarkDestroyed(*c, true);
+    } else {
+        Log::Warning("Destroy ignored an object that is neither a GameObject nor a component");
+    }
+}
+
+void Engine::MarkDestroyed(GameObject& root, bool detach) {
+    if (root.isDestroyed()) return;
+    std::vector<GameObject*> objects;
+    CollectPreOrder(root, objects);
+    // Mark everything first so hooks run below already see the whole subtree as gone.
+    for (GameObject* go : objects) {
+        go->destroyed_ = true;
+        ObjectTable::Retire(*go);
+        for (Component* c : go->components()) {
+            c->destroyed_ = true;
+            ObjectTable::Retire(*c);
+        }
+    }
+    if (detach) {
+        root.transform().DetachFromParent();
+        destroyedObjects_.push_back(&root);
+    }
+    const bool hooks = root.scene() && root.scene()->runsHooks();
+    for (GameObject* go : objects) {
+        const auto components = go->components();
+        for (Component* c : components)
+            if (auto* b = dynamic_cast<Behaviour*>(c)) KillOwnedBy(*b);
+        if (!hooks) continue;
+        for (Component* c : components) EnableNotify(*c, false);
+        for (Component* c : components)
+            if (c->awoken_) c->OnDestroy();
+    }
+    fixedUpdates_.dirty = updates_.dirty = lateUpdates_.dirty = true;
+}
+
+void Engine::MarkDestroyed(Component& c, bool detach) {
+    if (c.isDestroyed()) return;
+    c.destroyed_ = true;
+    ObjectTable::Retire(c);
+    if (detach) {
+        c.gameObject().DetachComponent(&c);
+        destroyedComponents_.push_back(&c);
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) KillOwnedBy(*b);
+    GameObject& go = c.gameObject();
+    if (go.scene() && go.scene()->runsHooks()) {
+        EnableNotify(c, false);
+        if (c.awoken_) c.OnDestroy();
+    }
+    fixedUpdates_.dirty = updates_.dirty = lateUpdates_.dirty = true;
+}
+
+void Engine::ProcessDelayedDestroys() {
+    if (delayedDestroys_.empty()) return;
+    const double now = Time::state_.time;
+    std::vector<ObjectHandle> due;
+    auto it = std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(), [&](const DelayedDestroy& d) {
+        if (d.due > now + kTimeEpsilon) return false;
+        due.push_back(d.handle);
+        return true;
+    });
+    delayedDestroys_.erase(it, delayedDestroys_.end());
+    for (ObjectHandle h : due)
+        if (Object* o = ObjectTable::Resolve(h)) Destroy(*o, 0.0f);
+}
+
+void Engine::FreeDestroyed() {
+    if (destroyedObjects_.empty() && destroyedComponents_.empty()) return;
+    fixedUpdates_.Compact();
+    updates_.Compact();
+    lateUpdates_.Compact();
+    std::erase_if(pendingStarts_, [](Behaviour* b) { return b->isDestroyed(); });
+    std::erase_if(tasks_, [](const auto& t) { return !t->root && !t->running; });
+    std::erase_if(invokes_, [](const Invocation& i) { return i.cancelled; });
+    // Freeing may run destructors that destroy more; loop until nothing is left.
+    while (!destroyedObjects_.empty() || !destroyedComponents_.empty()) {
+        auto components = std::move(destroyedComponents_);
+        auto objects = std::move(destroyedObjects_);
+        destroyedComponents_.clear();
+        destroyedObjects_.clear();
+        for (Component* c : components) delete c;
+        for (GameObject* go : objects) delete go;
+    }
+}
+
+void Engine::MoveToScene(GameObject& object, Scene& scene) {
+    GameObject& root = object.transform().root().gameObject();
+    if (root.scene() == &scene) return;
+    if (root.scene()) root.scene()->RemoveRoot(&root);
+    scene.AddRoot(&root);
+    std::vector<GameObject*> objects;
+    CollectPreOrder(root, objects);
+    for (GameObject* go : objects) go->scene_ = &scene;
+}
+
+// ---- routines ----------------------------------------------------------------------------------
+
+RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
+    if (owner.isDestroyed() || !owner.gameObject().activeInHierarchy()) {
+        Log::Warning("Routine not started: '" + owner.gameObject().name() + "' is inactive or destroyed");
+        return {};
+    }
+    Routine::Handle root = routine.Release();
+    if (!root) return {};
+    auto task = std::make_unique<detail::RoutineTask>();
+    task->id = nextRoutineId_++;
+    task->root = root;
+    task->top = root;
+    task->owner = &owner;
+    root.promise().task = task.get();
+    detail::RoutineTask& ref = *task;
+    tasks_.push_back(std::move(task));
+    ResumeTask(ref);
+    return {ref.id};
+}
+
+void Engine::ResumeTask(detail::RoutineTask& task) {
+    task.running = true;
+    task.wait = detail::WaitKind::None;
+    task.condition = nullptr;
+    task.top.resume();
+    task.running = false;
+    if (task.cancelled || task.finished()) {
+        if (task.root) task.root.destroy();
+        task.root = {};
+        task.top = {};
+    }
+}
+
+void Engine::ResumeRoutines(detail::WaitKind phase) {
+    const Time::State& t = Time::state_;
+    const size_t n = tasks_.size();
+    bool anyDone = false;
+    for (size_t i = 0; i < n; ++i) {
+        detail::RoutineTask& task = *tasks_[i];
+        if (!task.root || task.running) {
+            anyDone |= !task.root;
+            continue;
+        }
+        bool ready = false;
+        switch (task.wait) {
+            case detail::WaitKind::FixedStep: ready = phase == detail::WaitKind::FixedStep; break;
+            case detail::WaitKind::EndOfFrame:
+                ready = phase == detail::WaitKind::EndOfFrame && t.frameCount >= task.readyFrame;
+                break;
+            case detail::WaitKind::NextFrame:
+                ready = phase == detail::WaitKind::NextFrame && t.frameCount >= task.readyFrame;
+                break;
+            case detail::WaitKind::Scaled:
+                ready = phase == detail::WaitKind::NextFrame && t.frameCount >= task.readyFrame &&
+                        t.time + kTimeEpsilon >= task.until;
+                break;
+            case detail::WaitKind::Realtime:
+                ready = phase == detail::WaitKind::NextFrame && t.frameCount >= task.readyFrame &&
+                        t.realtime + kTimeEpsilon >= task.until;
+                break;
+            case detail::WaitKind::Until:
+                ready = phase == detail::WaitKind::NextFrame && t.frameCount >= task.readyFrame &&
+                        (!task.condition || task.condition());
+                break;
+            case detail::WaitKind::None: break;
+        }
+        if (!ready || !task.root) continue;
+        ResumeTask(task);
+        anyDone |= !task.root;
+    }
+    if (anyDone) std::erase_if(tasks_, [](const auto& task) { return !task->root && !task->running; });
+}
+
+void Engine::StopRoutine(Behaviour& owner, RoutineHandle handle) {
+    for (auto& task : tasks_) {
+        if (task->id != handle.id || task->owner != &owner || !task->root) continue;
+        if (task->running) {
+            task->cancelled = true;
+        } else {
+            task->root.destroy();
+            task->root = {};
+        }
+    }
+}
+
+void Engine::StopAllRoutines(const Behaviour& owner) {
+    for (auto& task : tasks_) {
+        if (task->owner != &owner || !task->root) continue;
+        if (task->running) {
+            task->cancelled = true;
+        } else {
+            task->root.destroy();
+            task->root = {};
+        }
+    }
+}
+
+void Engine::KillOwnedBy(const Behaviour& owner) {
+    StopAllRoutines(owner);
+    CancelInvokes(owner, nullptr);
+}
+
+// ---- invokes -----------------------------------------------------------------------------------
+
+void Engine::AddInvoke(Behaviour& owner, Behaviour::MethodKey key, bool keyed, std::function<void()> fn,
+                       float delay, float rate) {
+    if (owner.isDestroyed() || !fn) return;
+    invokes_.push_back({&owner, owner.GetInstanceID(), key, keyed, std::move(fn),
+                        Time::state_.time + std::max(0.0f, delay), rate, 0, false});
+}
+
+void Engine::CancelInvokes(const Behaviour& owner, const Behaviour::MethodKey* key) {
+    for (Invocation& inv : invokes_)
+        if (inv.owner == &owner && (!key || (inv.keyed && inv.key == *key))) inv.cancelled = true;
+}
+
+bool Engine::IsInvoking(const Behaviour& owner, const Behaviour::MethodKey* key) const {
+    for (const Invocation& inv : invokes_)
+        if (!inv.cancelled && inv.owner == &owner && (!key || (inv.keyed && inv.key == *key))) return true;
+    return false;
+}
+
+void Engine::RunInvokes() {
+    const Time::State& t = Time::state_;
+    const size_t n = invokes_.size();
+    bool anyCancelled = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (invokes_[i].cancelled || invokes_[i].owner->isDestroyed()) {
+            invokes_[i].cancelled = true;
+            anyCancelled = true;
+            continue;
+        }
+        Invocation& inv = invokes_[i];
+        if (t.time + kTimeEpsilon < inv.due || inv.lastFrame == t.frameCount) continue;
+        inv.lastFrame = t.frameCount;
+        const bool repeating = inv.rate >= 0.0;
+        if (repeating)
+            inv.due += inv.rate;
+        else
+            inv.cancelled = true;
+        // The call may add invokes (reallocating the list), so it runs from a local copy.
+        std::function<void()> fn = repeating ? inv.fn : std::move(inv.fn);
+        fn();
+        anyCancelled |= !repeating;
+    }
+    if (anyCancelled) std::erase_if(invokes_, [](const Invocation& i) { return i.cancelled; });
+}
+
+// ---- scenes ------------------------------------------------------------------------------------
+
+void Engine::RequestSceneLoad(const std::string& name, std::shared_ptr<AsyncOperation> op) {
+    if (op) op->sceneName_ = name;
+    sceneRequests_.push_back({name, std::move(op), 0});
+}
+
+void Engine::ProcessSceneRequests() {
+    if (sceneRequests_.empty()) return;
+    std::string load;
+    std::vector<std::shared_ptr<AsyncOperation>> finished;
+    for (auto it = sceneRequests_.begin(); it != sceneRequests_.end();) {
+        if (!it->op) {
+            load = it->name;  // the last plain request of the frame wins
+            it = sceneRequests_.erase(it);
+            continue;
+        }
+        AsyncOperation& op = *it->op;
+        ++it->framesLoading;
+        op.progress_ = std::min(0.9f, 0.3f * static_cast<float>(it->framesLoading));
+        if (op.progress_ >= 0.9f && op.allowSceneActivation && load.empty()) {
+            load = it->name;
+            finished.push_back(it->op);
+            it = sceneRequests_.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    if (load.empty()) return;
+    PerformSceneLoad(load);
+    for (auto& op : finished) {
+        op->progress_ = 1.0f;
+        op->done_ = true;
+    }
+}
+
+void Engine::UnloadScene(Scene& scene) {
+    for (auto& [id, s] : systems_) s->OnSceneUnloading(scene);
+    const auto roots = scene.GetRootGameObjects();
+    for (GameObject* root : roots) MarkDestroyed(*root, true);
+    FreeDestroyed();
+}
+
+void Engine::PerformSceneLoad(const std::string& name) {
+    const SceneBuilder* builder = SceneManager::BuilderOf(name);
+    if (!builder) {
+        Log::Error("Scene '" + name + "' is not registered; nothing was loaded");
+        return;
+    }
+    LoadSceneNow(name, *builder, SceneManager::BuildIndexOf(name));
+}
+
+bool Engine::LoadSceneNow(std::string_view nameOrAlias) {
+    const std::string name = SceneManager::Resolve(nameOrAlias);
+    const SceneBuilder* builder = name.empty() ? nullptr : SceneManager::BuilderOf(name);
+    if (!builder) {
+        Log::Error("Scene '" + std::string(nameOrAlias) + "' is not registered; nothing was loaded");
+        return false;
+    }
+    LoadSceneNow(name, *builder, SceneManager::BuildIndexOf(name));
+    return true;
+}
+
+Scene& Engine::LoadSceneNow(std::string name, const SceneBuilder& builder, int buildIndex) {
+    UnloadScene(*active_);
+    activeOwned_ = std::make_unique<Scene>(std::move(name), buildIndex, Scene::Kind::Regular);
+    active_ = activeOwned_.get();
+    ++holdHooks_;
+    Scene* previous = creationOverride_;
+    creationOverride_ = active_;
+    builder(*active_);
+    creationOverride_ = previous;
+    --holdHooks_;
+    std::vector<Component*> order;
+    for (GameObject* root : active_->GetRootGameObjects()) {
+        std::vector<GameObject*> objects;
+        CollectPreOrder(*root, objects);
+        for (GameObject* go : objects)
+            if (go->activeInHierarchy())
+                for (Component* c : go->components()) order.push_back(c);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Component* a, const Component* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    for (Component* c : order)
+        if (!c->isDestroyed() && c->gameObject().activeInHierarchy()) Awaken(*c);
+    ++stats_.sceneLoads;
+    for (auto& [id, s] : systems_) s->OnSceneLoaded(*active_);
+    return *active_;
+}
+
+}  // namespace eng

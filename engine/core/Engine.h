@@ -1,0 +1,201 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+namespace eng {
+
+class GameObject;
+class Component;
+
+// A part of the engine outside the core (input, physics, tweens, audio, rendering) that takes part
+// in the frame. Within a phase systems run by ascending order().
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual int order() const { return 0; }
+    virtual void BeginFrame() {}                          // first thing in a frame: input polling
+    virtual void FixedStep(float /*dt*/) {}               // after FixedUpdates: the physics step, its events
+    virtual void BeforeLateUpdate(float /*dt*/, float /*unscaledDt*/) {}  // tweens
+    virtual void Render() {}                              // drawing
+    virtual void EndFrame() {}                            // after end-of-frame routines
+    virtual void OnSceneUnloading(Scene& /*scene*/) {}    // before a scene's objects are destroyed
+    virtual void OnSceneLoaded(Scene& /*scene*/) {}       // after its Awakes
+};
+
+// Counts of what the loop has done, for reports and tests.
+struct EngineStats {
+    uint64_t frames = 0;
+    uint64_t fixedSteps = 0;
+    uint64_t sceneLoads = 0;
+};
+
+// The frame loop and the owner of every object. One engine is current at a time (tests make one
+// per test). A frame runs: input; pending Starts; each due fixed step (FixedUpdate, fixed-step
+// routines, physics and its events); Update, routines, invokes; tweens, LateUpdate; rendering,
+// end-of-frame routines; deferred destroys, then a pending scene load.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull() { return current_; }
+
+    // One frame that took realDeltaSeconds of wall time.
+    void Frame(double realDeltaSeconds);
+    void RunFrames(int frames, double frameSeconds = 0.02);
+    void RunSeconds(double seconds, double frameSeconds = 0.02);
+
+    // Builds a registered scene right now (outside a frame: at start-up and in tests).
+    bool LoadSceneNow(std::string_view nameOrAlias);
+    // Builds an unregistered scene from a builder right now; for tests and tools.
+    Scene& LoadSceneNow(std::string name, const SceneBuilder& builder, int buildIndex = -1);
+
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return persistent_; }
+    Scene& templateScene() { return templates_; }
+    const EngineStats& stats() const { return stats_; }
+
+    template <class T>
+    T& GetSystem();
+    template <class T>
+    T* FindSystem() const;
+    void AddSystem(std::unique_ptr<EngineSystem> system, size_t typeId);
+
+    // Scenes whose objects run hooks: the active scene, then the persistent one.
+    template <class F>
+    void ForEachRunningScene(F&& f) {
+        f(*active_);
+        f(persistent_);
+    }
+
+    // Engine internals, used by the object model.
+    Scene& creationScene();
+    void SetCreationScene(Scene* scene) { creationOverride_ = scene; }
+    void OnComponentAttached(Component& c);
+    void OnActivationChanged(const std::vector<GameObject*>& changed, bool nowActive);
+    void OnBehaviourEnabledChanged(Behaviour& b);
+    void Destroy(Object& object, float delay);
+    void MoveToScene(GameObject& root, Scene& scene);
+    RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
+    void StopRoutine(Behaviour& owner, RoutineHandle handle);
+    void StopAllRoutines(const Behaviour& owner);
+    void AddInvoke(Behaviour& owner, Behaviour::MethodKey key, bool keyed, std::function<void()> fn, float delay,
+                   float rate);
+    void CancelInvokes(const Behaviour& owner, const Behaviour::MethodKey* key);
+    bool IsInvoking(const Behaviour& owner, const Behaviour::MethodKey* key) const;
+    void RequestSceneLoad(const std::string& name, std::shared_ptr<AsyncOperation> op);
+    // Runs Awake/OnEnable for objects whose hooks were held (after a builder or a clone).
+    void WakeHierarchy(GameObject& root);
+    bool hooksHeld() const { return holdHooks_ > 0; }
+    void HoldHooks() { ++holdHooks_; }
+    void ReleaseHooks() { --holdHooks_; }
+    // Deep copy of a hierarchy into the scene of parent (or the creation scene); see Instantiate.
+    GameObject* Clone(const GameObject& original, Transform* parent);
+
+    template <class T>
+    static size_t SystemTypeId() {
+        static const char marker = 0;
+        return reinterpret_cast<size_t>(&marker);
+    }
+
+private:
+    struct HookList {
+        std::vector<Behaviour*> items;
+        std::vector<Behaviour*> pending;
+        bool dirty = false;
+        void Add(Behaviour* b) { pending.push_back(b); }
+        void Merge();
+        void Compact();
+    };
+    struct Invocation {
+        Behaviour* owner;
+        uint64_t ownerId;
+        Behaviour::MethodKey key;
+        bool keyed;
+        std::function<void()> fn;
+        double due;
+        double rate;
+        uint64_t lastFrame;
+        bool cancelled;
+    };
+    struct DelayedDestroy {
+        ObjectHandle handle;
+        double due;
+    };
+    struct SceneRequest {
+        std::string name;
+        std::shared_ptr<AsyncOperation> op;
+        int framesLoading = 0;
+    };
+
+    void FlushStarts();
+    void RunFixedStep();
+    void DispatchHook(HookList& list, uint32_t bit, void (Behaviour::*hook)());
+    void ResumeRoutines(detail::WaitKind phase);
+    void ResumeTask(detail::RoutineTask& task);
+    void RunInvokes();
+    void ProcessDelayedDestroys();
+    void FreeDestroyed();
+    void ProcessSceneRequests();
+    void PerformSceneLoad(const std::string& name);
+    void UnloadScene(Scene& scene);
+    void MarkDestroyed(GameObject& go, bool detach);
+    void MarkDestroyed(Component& c, bool detach);
+    void KillOwnedBy(const Behaviour& owner);
+    void Awaken(Component& c);
+    void EnableNotify(Component& c, bool enable);
+
+    static inline Engine* current_ = nullptr;
+
+    Scene persistent_{"DontDestroyOnLoad", -1, Scene::Kind::Persistent};
+    Scene templates_{"Templates", -1, Scene::Kind::Templates};
+    std::unique_ptr<Scene> activeOwned_;
+    Scene* active_ = nullptr;
+    Scene* creationOverride_ = nullptr;
+
+    HookList fixedUpdates_, updates_, lateUpdates_;
+    std::vector<Behaviour*> pendingStarts_;
+    std::vector<std::unique_ptr<detail::RoutineTask>> tasks_;
+    uint64_t nextRoutineId_ = 1;
+    std::vector<Invocation> invokes_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<GameObject*> destroyedObjects_;
+    std::vector<Component*> destroyedComponents_;
+    std::vector<SceneRequest> sceneRequests_;
+
+    std::vector<std::pair<size_t, std::unique_ptr<EngineSystem>>> systems_;
+    double fixedAccumulator_ = 0.0;
+    int holdHooks_ = 0;
+    EngineStats stats_;
+};
+
+template <class T>
+T& Engine::GetSystem() {
+    if (T* existing = FindSystem<T>()) return *existing;
+    auto system = std::make_unique<T>();
+    T& ref = *system;
+    AddSystem(std::move(system), SystemTypeId<T>());
+    return ref;
+}
+
+template <class T>
+T* Engine::FindSystem() const {
+    const size_t id = SystemTypeId<T>();
+    for (const auto& [typeId, system] : systems_)
+        if (typeId == id) return static_cast<T*>(system.get());
+    return nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Scene;
+class GameObject;
+
+// Builds a scene's objects and sets their fields; hooks wait until it returns.
+using SceneBuilder = std::function<void(Scene&)>;
+
+// A scene load in the background. Progress climbs to 0.9 and waits there until activation is
+// allowed; the scene then replaces the active one at the end of that frame.
+class AsyncOperation {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowSceneActivation = true;
+
+private:
+    friend class Engine;
+    std::string sceneName_;
+    float progress_ = 0.0f;
+    bool done_ = false;
+};
+
+// The registered scenes (by name, with aliases and the build list) and scene loading.
+class SceneManager {
+public:
+    static void Register(std::string name, SceneBuilder builder);
+    static void AddAlias(std::string alias, std::string name);
+    // Index 0 the splash, 1 the menu, then the rest.
+    static void SetBuildList(std::vector<std::string> names);
+    static int sceneCountInBuildSettings();
+    static int BuildIndexOf(std::string_view nameOrAlias);
+    // The scene at a build index, or empty when the index is outside the build list.
+    static std::string NameAtBuildIndex(int buildIndex);
+    // The registered name for a name or alias, or empty when unknown.
+    static std::string Resolve(std::string_view nameOrAlias);
+    static std::vector<std::string> RegisteredNames();
+    static std::vector<std::string> AliasesOf(std::string_view name);
+    static const SceneBuilder* BuilderOf(std::string_view name);
+
+    // Loads at the end of the frame; an unknown name is logged and nothing is loaded.
+    static void LoadScene(std::string_view nameOrAlias);
+    static void LoadScene(int buildIndex);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view nameOrAlias);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    static Scene& GetActiveScene();
+    // Moves an object's root to the persistent scene, which no scene load unloads.
+    static void DontDestroyOnLoad(GameObject* object);
+};
+
+inline void DontDestroyOnLoad(GameObject* object) { SceneManager::DontDestroyOnLoad(object); }
+
+}  // namespace eng

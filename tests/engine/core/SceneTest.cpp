@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/TempDir.h"
+
+#include <fstream>
+
+using namespace eng;
+
+namespace {
+
+// A keeper that survives scene loads and destroys any second copy of itself.
+struct Keeper : Behaviour {
+    static inline Keeper* instance = nullptr;
+    static inline int starts = 0;
+    int updates = 0;
+    void Awake() override {
+        if (instance && instance != this) {
+            Object::Destroy(&gameObject());
+            return;
+        }
+        instance = this;
+        DontDestroyOnLoad(&gameObject());
+    }
+    void Start() override { ++starts; }
+    void Update() override { ++updates; }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+
+struct Loader : Behaviour {
+    std::string target;
+    bool seenSameFrame = false;
+    void Update() override {
+        if (target.empty()) return;
+        SceneManager::LoadScene(target);
+        target.clear();
+        seenSameFrame = SceneManager::GetActiveScene().name() == "First";
+    }
+};
+
+class SceneTest : public test::EngineTest {
+protected:
+    SceneTest() {
+        Keeper::instance = nullptr;
+        Keeper::starts = 0;
+        SceneManager::Register("First", [](Scene&) {
+            GameObject::Create("Keeper")->AddComponent<Keeper>();
+            GameObject::Create("Loader")->AddComponent<Loader>();
+        });
+        SceneManager::Register("Main Menu", [](Scene&) {
+            GameObject::Create("Keeper")->AddComponent<Keeper>();
+            GameObject::Create("MenuThing");
+        });
+        SceneManager::AddAlias("Menu", "Main Menu");
+        SceneManager::SetBuildList({"First", "Main Menu"});
+    }
+};
+
+TEST_F(SceneTest, LoadHappensAtTheEndOfTheFrameAndKeepersSurvive) {
+    ASSERT_TRUE(engine.LoadSceneNow("First"));
+    RunFrames(1);
+    Keeper* keeper = Keeper::instance;
+    ASSERT_NE(keeper, nullptr);
+    auto* loader = GameObject::Find("Loader")->GetComponent<Loader>();
+    loader->target = "Menu";
+    RunFrames(1);
+    EXPECT_TRUE(SceneManager::GetActiveScene().NameIs("Menu"));
+    EXPECT_TRUE(SceneManager::GetActiveScene().NameIs("Main Menu"));
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
+    EXPECT_EQ(GameObject::Find("Loader"), nullptr);
+    EXPECT_NE(GameObject::Find("MenuThing"), nullptr);
+    // The menu's own keeper destroyed itself before its Start; the first one keeps running.
+    EXPECT_EQ(Keeper::instance, keeper);
+    const int updates = keeper->updates;
+    RunFrames(3);
+    EXPECT_EQ(keeper->updates, updates + 3);
+    EXPECT_EQ(Keeper::starts, 1);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Untagged").size(), 2u);  // keeper + MenuThing
+}
+
+TEST_F(SceneTest, TheRequestingFrameStillSeesTheOldScene) {
+    ASSERT_TRUE(engine.LoadSceneNow("First"));
+    auto* loader = GameObject::Find("Loader")->GetComponent<Loader>();
+    loader->target = "Main Menu";
+    RunFrames(1);
+    EXPECT_TRUE(loader->seenSameFrame);
+}
+
+TEST_F(SceneTest, UnknownSceneIsLoggedAndNothingLoads) {
+    ASSERT_TRUE(engine.LoadSceneNow("First"));
+    LogCapture log;
+    SceneManager::LoadScene("Nowhere");
+    SceneManager::LoadScene(7);
+    RunFrames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
+    EXPECT_TRUE(log.contains("'Nowhere'"));
+    EXPECT_EQ(log.countOf(LogLevel::Error), 2);
+}
+
+TEST_F(SceneTest, AsyncLoadReportsProgressAndWaitsForActivation) {
+    ASSERT_TRUE(engine.LoadSceneNow("First"));
+    auto op = SceneManager::LoadSceneAsync(1);
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    float last = 0.0f;
+    for (int i = 0; i < 10; ++i) {
+        RunFrames(1);
+        EXPECT_GE(op->progress(), last);
+        last = op->progress();
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
+    op->allowSceneActivation = true;
+    RunFrames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Main Menu");
+}
+
+TEST_F(SceneTest, TextResourceGivesOneEntryPerLine) {
+    test::TempDir dir;
+    {
+        std::ofstream out(dir.path() / "RacerNames.txt", std::ios::binary);
+        out << "Dusty\r\nRusty\n\nMesa Max\n";
+    }
+    Resources::SetAssetDirectory(dir.path());
+    EXPECT_EQ(Resources::LoadLines("RacerNames"), (std::vector<std::string>{"Dusty", "Rusty", "Mesa Max"}));
+    LogCapture log;
+    EXPECT_FALSE(Resources::LoadText("../RacerNames"));
+    EXPECT_TRUE(log.contains("not found"));
+    Resources::SetAssetDirectory(Resources::assetDirectory());
+}
+
+}  // namespace
