@@ -34,7 +34,7 @@ struct Keeper : Behaviour {
 
 struct Loader : Behaviour {
     std::string target;
-    bool seenSameFrame = false;
+    static inline bool seenSameFrame = false;  // read after the loader itself is gone
     void Update() override {
         if (target.empty()) return;
         SceneManager::LoadScene(target);
@@ -87,8 +87,10 @@ TEST_F(SceneTest, TheRequestingFrameStillSeesTheOldScene) {
     ASSERT_TRUE(engine.LoadSceneNow("First"));
     auto* loader = GameObject::Find("Loader")->GetComponent<Loader>();
     loader->target = "Main Menu";
+    Loader::seenSameFrame = false;
     RunFrames(1);
-    EXPECT_TRUE(loader->seenSameFrame);
+    EXPECT_TRUE(Loader::seenSameFrame);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Main Menu");
 }
 
 TEST_F(SceneTest, UnknownSceneIsLoggedAndNothingLoads) {
