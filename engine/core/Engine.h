@@ -83,6 +83,7 @@ public:
     // Engine internals, used by the object model.
     Scene& creationScene();
     void SetCreationScene(Scene* scene) { creationOverride_ = scene; }
+    Scene* creationSceneOverride() const { return creationOverride_; }
     void OnComponentAttached(Component& c);
     void OnActivationChanged(const std::vector<GameObject*>& changed, bool nowActive);
     void OnBehaviourEnabledChanged(Behaviour& b);

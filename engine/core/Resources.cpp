@@ -71,9 +71,10 @@ GameObject* Resources::Load(std::string_view name) {
         return nullptr;
     }
     Engine& engine = Engine::current();
+    Scene* previous = engine.creationSceneOverride();  // a scene builder may be loading templates
     engine.SetCreationScene(&engine.templateScene());
     GameObject* go = builder->second();
-    engine.SetCreationScene(nullptr);
+    engine.SetCreationScene(previous);
     if (!go) {
         Log::Error("Resource '" + std::string(name) + "' could not be built");
         return nullptr;

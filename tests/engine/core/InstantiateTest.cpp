@@ -130,3 +130,20 @@ TEST_F(InstantiateTest, ComponentFormReturnsTheCopysComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InstantiateTest, TemplatesLoadedWhileASceneBuildsStayOutOfIt) {
+    Resources::RegisterTemplate("Test/Crate", [] { return GameObject::Create("Crate"); });
+    LoadScene([](Scene&) {
+        GameObject* crate = Resources::Load("Test/Crate");
+        Instantiate(*crate);
+        GameObject::Create("After");
+    });
+    EXPECT_EQ(engine.activeScene().rootCount(), 2);  // the copy and "After", not the template
+    EXPECT_NE(GameObject::Find("After"), nullptr);
+    EXPECT_NE(GameObject::Find("Crate(Clone)"), nullptr);
+    EXPECT_EQ(engine.templateScene().rootCount(), 1);
+}
+
+}  // namespace
