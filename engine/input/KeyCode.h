@@ -1,0 +1,181 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace eng {
+
+// A physical key, mouse button or joystick button, read through Input::GetKey and friends.
+// Letters and digits follow the keyboard layout; joystick buttons use the Xbox numbering
+// (0 A, 1 B, 2 X, 3 Y, 4 LB, 5 RB, 6 Back, 7 Start, 8 left stick, 9 right stick, 10 guide,
+// 11-14 d-pad up/down/left/right). "JoystickButtonN" means any pad, "Joystick1ButtonN" the first.
+enum class KeyCode : uint16_t {
+    None = 0,
+    Backspace,
+    Tab,
+    Clear,
+    Return,
+    Pause,
+    Escape,
+    Space,
+    Exclaim,
+    DoubleQuote,
+    Hash,
+    Dollar,
+    Percent,
+    Ampersand,
+    Quote,
+    LeftParen,
+    RightParen,
+    Asterisk,
+    Plus,
+    Comma,
+    Minus,
+    Period,
+    Slash,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Colon,
+    Semicolon,
+    Less,
+    Equals,
+    Greater,
+    Question,
+    At,
+    LeftBracket,
+    Backslash,
+    RightBracket,
+    Caret,
+    Underscore,
+    BackQuote,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Delete,
+    Keypad0,
+    Keypad1,
+    Keypad2,
+    Keypad3,
+    Keypad4,
+    Keypad5,
+    Keypad6,
+    Keypad7,
+    Keypad8,
+    Keypad9,
+    KeypadPeriod,
+    KeypadDivide,
+    KeypadMultiply,
+    KeypadMinus,
+    KeypadPlus,
+    KeypadEnter,
+    KeypadEquals,
+    UpArrow,
+    DownArrow,
+    RightArrow,
+    LeftArrow,
+    Insert,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    F13,
+    F14,
+    F15,
+    Numlock,
+    CapsLock,
+    ScrollLock,
+    RightShift,
+    LeftShift,
+    RightControl,
+    LeftControl,
+    RightAlt,
+    LeftAlt,
+    RightCommand,
+    LeftCommand,
+    AltGr,
+    Help,
+    Print,
+    SysReq,
+    Break,
+    Menu,
+    Mouse0,
+    Mouse1,
+    Mouse2,
+    Mouse3,
+    Mouse4,
+    Mouse5,
+    Mouse6,
+    JoystickButton0,
+    Joystick1Button0 = JoystickButton0 + 20,
+    Joystick2Button0 = Joystick1Button0 + 20,
+    Joystick3Button0 = Joystick2Button0 + 20,
+    Joystick4Button0 = Joystick3Button0 + 20,
+    Count = Joystick4Button0 + 20,
+};
+
+inline constexpr int kJoystickButtonCount = 20;  // buttons per joystick that key codes name
+inline constexpr int kJoystickCount = 4;         // pads that have their own key codes
+
+// Key code of button (0..19) on joystick (0 = any pad, 1..4 = that pad); None when out of range.
+constexpr KeyCode JoystickButton(int joystick, int button) {
+    if (joystick < 0 || joystick > kJoystickCount || button < 0 || button >= kJoystickButtonCount)
+        return KeyCode::None;
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + joystick * kJoystickButtonCount +
+                                button);
+}
+
+// Key code of a mouse button (0 left, 1 right, 2 middle, 3..6 extra); None when out of range.
+constexpr KeyCode MouseButtonKey(int button) {
+    if (button < 0 || button > 6) return KeyCode::None;
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
+}
+
+// Parses the lower-case names used by the axis table and binding paths ("left shift", "space",
+// "a", "joystick button 3", "mouse 0"); None when unknown.
+KeyCode KeyCodeFromName(std::string_view name);
+// The name KeyCodeFromName accepts for key; "none" for None.
+std::string_view KeyCodeName(KeyCode key);
+
+}  // namespace eng
