@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 namespace eng {
 
@@ -103,6 +104,13 @@ struct NextFixedStep {
 
 // Checks the condition once a frame after the Updates and resumes when it holds.
 struct WaitUntil {
+    // g++ 12 destroys the captures of a lambda written inside a co_await expression twice, so the
+    // condition may only capture what needs no destructor (this, pointers, numbers).
+    template <class F>
+    explicit WaitUntil(F&& f) : condition(std::forward<F>(f)) {
+        static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                      "WaitUntil conditions capture only this, pointers or plain values");
+    }
     std::function<bool()> condition;
     bool await_ready() const { return condition && condition(); }
     void await_suspend(Routine::Handle h);
