@@ -1,0 +1,314 @@
+#include "engine/physics/detail/WheelSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/physics/detail/WorldImpl.h"
+
+namespace eng {
+namespace {
+
+// Slip ratio denominators: a free-rolling tyre measures slip against at least this speed, so the
+// wheel settles on the ground speed instead of chattering; a driven or braked one against less.
+constexpr float kFreeRollingMinSpeed = 4.0f;
+constexpr float kDrivenMinSpeed = 0.5f;
+// Slip angles are taken against at least this forward speed.
+constexpr float kMinLateralSpeed = 1.0f;
+// Below this speed a tyre holds like static friction instead of sliding slowly.
+constexpr float kStickySpeed = 0.5f;
+// Share of the slide a holding tyre takes out per step: the wheels act together on one body, so
+// each taking all of it would overshoot.
+constexpr float kStickyGain = 0.5f;
+
+// The ground under a wheel: the nearest solid, non-trigger collider on a layer the wheel collides
+// with, skipping the wheel's own body.
+struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
+    WheelRay(const PhysicsWorld::Impl& w, const btCollisionObject* self, uint32_t mask, const btVector3& from,
+             const btVector3& to)
+        : ClosestRayResultCallback(from, to), world(w), self(self), mask(mask) {
+        // The default convex ray test is approximate (centimetres on a big box): springs would feel it.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || !o->hasContactResponse()) return false;
+        return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderBinding* c = world.ColliderOf(r.m_collisionObject, child);
+        if (c && !(c->layerBit & mask)) return m_closestHitFraction;
+        hit = c;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+    const PhysicsWorld::Impl& world;
+    const btCollisionObject* self;
+    uint32_t mask;
+    ColliderBinding* hit = nullptr;
+};
+
+struct WheelFrame {
+    ColliderBinding* binding = nullptr;
+    WheelCollider* wheel = nullptr;
+    Vector3 center, up, forward, axle;
+    bool grounded = false;
+    float extension = 0.0f;
+    Vector3 point, normal;
+    const btCollisionObject* ground = nullptr;
+    ColliderBinding* groundCollider = nullptr;
+    float sprungMass = 0.0f;
+};
+
+// Shares the body's mass among its wheels so their moments balance about the centre of mass,
+// staying as even as the layout allows (least squares).
+void SprungMasses(std::vector<WheelFrame>& wheels, const BodyBinding& b, float mass) {
+    const size_t n = wheels.size();
+    if (n == 0) return;
+    if (n == 1) {
+        wheels[0].sprungMass = mass;
+        return;
+    }
+    const btTransform& x = b.rb->getCenterOfMassTransform();
+    const btMatrix3x3 toLocal = x.getBasis().transpose();
+    thread_local std::vector<btVector3> r;
+    r.resize(n);
+    for (size_t i = 0; i < n; ++i) r[i] = toLocal * (ToBt(wheels[i].center) - x.getOrigin());
+    const float even = mass / static_cast<float>(n);
+    // A A^T of the constraint rows [1, x_i, z_i] and the residual of the even split.
+    btScalar sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0;
+    for (const btVector3& p : r) {
+        sx += p.x();
+        sz += p.z();
+        sxx += p.x() * p.x();
+        szz += p.z() * p.z();
+        sxz += p.x() * p.z();
+    }
+    const btScalar nn = static_cast<btScalar>(n);
+    const btScalar eps = 1e-6f * (nn + sxx + szz);
+    const btMatrix3x3 aat(nn + eps, sx, sz, sx, sxx + eps, sxz, sz, sxz, szz + eps);
+    const btVector3 residual(0, -even * sx, -even * sz);
+    const btVector3 lambda = aat.inverse() * residual;
+    float total = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        const float m = even + lambda.x() + lambda.y() * r[i].x() + lambda.z() * r[i].z();
+        wheels[i].sprungMass = std::isfinite(m) ? std::max(0.0f, m) : even;
+        total += wheels[i].sprungMass;
+    }
+    if (total > 0.0f)
+        for (WheelFrame& w : wheels) w.sprungMass *= mass / total;
+}
+
+float SignOf(float v) {
+    return v < 0.0f ? -1.0f : (v > 0.0f ? 1.0f : 0.0f);
+}
+
+}  // namespace
+
+void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
+    btRigidBody& rb = *b.rb;
+    const Rigidbody& body = *b.body;
+    bool driven = false;
+    for (ColliderBinding* c : b.wheels) driven |= c->wheel->motorTorque_ != 0.0f;
+    if (!rb.isActive()) {
+        if (!driven) return;  // a parked body sleeps until something drives it
+        rb.activate(true);
+    }
+
+    thread_local std::vector<WheelFrame> frames;
+    frames.clear();
+    for (ColliderBinding* c : b.wheels) {
+        WheelCollider& wheel = *c->wheel;
+        if (!wheel.isActiveAndEnabled()) continue;
+        const Transform& t = wheel.transform();
+        WheelFrame f;
+        f.binding = c;
+        f.wheel = &wheel;
+        f.up = t.up();
+        f.center = t.TransformPoint(wheel.center_);
+        const Quaternion steer = Quaternion::AngleAxis(wheel.steerAngle_, f.up);
+        f.forward = steer * t.forward();
+        f.axle = steer * t.right();
+        if (!Finite(f.center) || !Finite(f.up)) continue;  // a broken pose casts nothing
+        frames.push_back(f);
+    }
+    SprungMasses(frames, b, body.mass_);
+
+    int grounded = 0;
+    for (WheelFrame& f : frames) {
+        WheelCollider& wheel = *f.wheel;
+        // The wheel's own layer decides what it stands on (a ghost's wheels see the ground only).
+        const uint32_t mask = w.system.LayerCollisionMask(wheel.gameObject().layer());
+        const float r = wheel.radius_;
+        const float d = wheel.suspensionDistance_;
+        // From one radius above the hub, so a fully compressed wheel still finds the ground.
+        const btVector3 from = ToBt(f.center + f.up * r);
+        const btVector3 to = ToBt(f.center - f.up * (d + r));
+        WheelRay ray(w, &rb, mask, from, to);
+        w.world.rayTest(from, to, ray);
+        f.extension = d;
+        if (ray.hasHit()) {
+            const float travel = ray.m_closestHitFraction * (d + 2.0f * r) - 2.0f * r;
+            f.grounded = true;
+            f.extension = std::clamp(travel, 0.0f, d);
+            f.point = ToEng(ray.m_hitPointWorld);
+            f.normal = ToEng(ray.m_hitNormalWorld).normalized();
+            f.ground = ray.m_collisionObject;
+            f.groundCollider = ray.hit;
+            ++grounded;
+        }
+    }
+
+    const bool kinematic = b.kinematicInWorld;
+    const Vector3 gravity = w.gravity;
+    const btVector3 com = rb.getCenterOfMassPosition();
+    for (WheelFrame& f : frames) {
+        WheelCollider& wheel = *f.wheel;
+        const float r = wheel.radius_;
+        const float d = wheel.suspensionDistance_;
+        const float inertia = std::max(0.5f * wheel.mass_ * r * r, 1e-4f);
+        const Vector3 down = -f.up;
+        wheel.sprungMass_ = f.sprungMass;
+        wheel.grounded_ = f.grounded;
+        wheel.extension_ = f.extension;
+
+        float normalForce = 0.0f, longForce = 0.0f, latForce = 0.0f;
+        float forwardSlip = 0.0f, sidewaysSlip = 0.0f;
+        Vector3 tyreForward = f.forward, tyreSide = f.axle;
+        const float target = std::clamp(wheel.spring_.targetPosition, 0.0f, 1.0f);
+        const Vector3 app = f.center + down * (d * (1.0f - target) + r) + f.up * wheel.forceAppPointDistance_;
+        const btVector3 appRel = ToBt(app) - com;
+
+        if (f.grounded) {
+            Vector3 v = ToEng(rb.getVelocityInLocalPoint(ToBt(f.point) - com));
+            if (const btRigidBody* g = btRigidBody::upcast(f.ground))
+                v -= ToEng(g->getVelocityInLocalPoint(ToBt(f.point) - g->getCenterOfMassPosition()));
+            // Suspension: spring about the target plus the carried weight, so the body rests there.
+            const float compression = d - f.extension;
+            const float compressionSpeed = Vector3::Dot(v, down);
+            normalForce = wheel.spring_.spring * (compression - target * d) +
+                          wheel.spring_.damper * compressionSpeed +
+                          f.sprungMass * std::max(0.0f, Vector3::Dot(gravity, down));
+            normalForce = std::max(0.0f, normalForce);
+
+            tyreSide = (f.axle - f.normal * Vector3::Dot(f.axle, f.normal)).normalized();
+            if (tyreSide == Vector3::zero()) tyreSide = f.axle;
+            tyreForward = Vector3::Cross(tyreSide, f.normal).normalized();
+            const float vLong = Vector3::Dot(v, tyreForward);
+            const float vLat = Vector3::Dot(v, tyreSide);
+            const WheelFrictionCurve& fc = wheel.forwardFriction_;
+            const WheelFrictionCurve& sc = wheel.sidewaysFriction_;
+            const float longPeak = normalForce * std::max(0.0f, fc.stiffness) * fc.peak();
+            const float latPeak = normalForce * std::max(0.0f, sc.stiffness) * sc.peak();
+
+            // Combined slip: the tyre's grip is shared between pulling and cornering by how far each
+            // slip is towards its curve's peak, so a locked or spinning wheel loses its side grip.
+            sidewaysSlip = std::atan(vLat / std::max(std::fabs(vLong), kMinLateralSpeed));
+            const float fStiff = std::max(0.0f, fc.stiffness), sStiff = std::max(0.0f, sc.stiffness);
+            const float fReach = std::max(fc.extremumSlip, 1e-4f), sReach = std::max(sc.extremumSlip, 1e-4f);
+            const float latRatio = sidewaysSlip / sReach;
+            auto combined = [&](float longSlip) {
+                const float a = longSlip / fReach;
+                return std::sqrt(a * a + latRatio * latRatio);
+            };
+
+            // Wheel spin, sub-stepped and implicit in the tyre's slip stiffness so it stays stable.
+            const int steps = std::max(
+                1, std::fabs(vLong) < wheel.substepThreshold_ ? wheel.stepsBelow_ : wheel.stepsAbove_);
+            const float h = dt / static_cast<float>(steps);
+            const bool torqued = wheel.motorTorque_ != 0.0f || wheel.brakeTorque_ > 0.0f;
+            float omega = wheel.omega_;
+            float forceSum = 0.0f, slip = 0.0f;
+            for (int i = 0; i < steps; ++i) {
+                const float surface = omega * r;
+                const float denom = std::max(
+                    {std::fabs(vLong), std::fabs(surface), torqued ? kDrivenMinSpeed : kFreeRollingMinSpeed});
+                slip = (surface - vLong) / denom;
+                const float rho = combined(slip);
+                const float share = rho > 1e-6f ? std::fabs(slip / fReach) / rho : 0.0f;
+                const float force = SignOf(slip) * normalForce * fStiff * fc.Evaluate(rho * fReach) * share;
+                const float k = normalForce * fStiff * fc.initialSlope() * r / denom;
+                const float implicit = 1.0f + h * (k * r + wheel.dampingRate_) / inertia;
+                float next = omega + h * (wheel.motorTorque_ - force * r - wheel.dampingRate_ * omega) /
+                                         inertia / implicit;
+                if (wheel.brakeTorque_ > 0.0f) {
+                    const float brake = h * wheel.brakeTorque_ / inertia / implicit;
+                    next = std::fabs(next) <= brake ? 0.0f : next - SignOf(next) * brake;
+                    if (omega != 0.0f && next * omega < 0.0f) next = 0.0f;  // brakes on and reversing: lock
+                }
+                forceSum += force;
+                omega = next;
+            }
+            wheel.omega_ = omega;
+            longForce = forceSum / static_cast<float>(steps);
+            forwardSlip = -slip;
+            const float rho = combined(slip);
+            const float latShare = rho > 1e-6f ? std::fabs(latRatio) / rho : 0.0f;
+            latForce = -SignOf(sidewaysSlip) * normalForce * sStiff * sc.Evaluate(rho * sReach) * latShare;
+
+            // Never push harder than it takes to stop the slide this step (shared among the wheels on
+            // the ground), and hold like static friction when nearly still. Velocities are taken where
+            // the force acts, so the stopping force is right for the point it pushes.
+            Vector3 vApp = ToEng(rb.getVelocityInLocalPoint(appRel));
+            if (const btRigidBody* g = btRigidBody::upcast(f.ground))
+                vApp -= ToEng(g->getVelocityInLocalPoint(ToBt(f.point) - g->getCenterOfMassPosition()));
+            const float wheelsDown = static_cast<float>(std::max(grounded, 1));
+            const float latMass =
+                1.0f / std::max(rb.computeImpulseDenominator(ToBt(app), ToBt(tyreSide)), 1e-6f);
+            const float stopLat = -Vector3::Dot(vApp, tyreSide) * latMass / (dt * wheelsDown);
+            if (std::fabs(vLong) < kStickySpeed && std::fabs(vLat) < kStickySpeed)
+                latForce = std::clamp(kStickyGain * stopLat, -latPeak, latPeak);
+            else if (std::fabs(latForce) > std::fabs(stopLat))
+                latForce = stopLat;
+            if (wheel.omega_ == 0.0f && wheel.brakeTorque_ > 0.0f) {
+                const float longMass =
+                    1.0f / std::max(rb.computeImpulseDenominator(ToBt(app), ToBt(tyreForward)), 1e-6f);
+                const float stopLong = -Vector3::Dot(vApp, tyreForward) * longMass / (dt * wheelsDown);
+                if (std::fabs(vLong) < kStickySpeed)
+                    longForce = std::clamp(kStickyGain * stopLong, -longPeak, longPeak);
+                else if (std::fabs(longForce) > std::fabs(stopLong))
+                    longForce = stopLong;
+            }
+        } else {
+            // In the air the wheel only answers to its motor, brake and bearing damping.
+            float omega = wheel.omega_;
+            omega = (omega + dt * wheel.motorTorque_ / inertia) / (1.0f + dt * wheel.dampingRate_ / inertia);
+            if (wheel.brakeTorque_ > 0.0f) {
+                const float brake = dt * wheel.brakeTorque_ / inertia;
+                omega = std::fabs(omega) <= brake ? 0.0f : omega - SignOf(omega) * brake;
+            }
+            wheel.omega_ = omega;
+        }
+
+        wheel.rpm_ = wheel.omega_ * 60.0f / (2.0f * Mathf::PI);
+        wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + wheel.omega_ * dt * Mathf::Rad2Deg, 360.0f);
+        if (f.grounded) {
+            wheel.hit_.point = f.point;
+            wheel.hit_.normal = f.normal;
+            wheel.hit_.forwardDir = tyreForward;
+            wheel.hit_.sidewaysDir = tyreSide;
+            wheel.hit_.force = normalForce;
+            wheel.hit_.forwardSlip = forwardSlip;
+            wheel.hit_.sidewaysSlip = sidewaysSlip;
+            wheel.hit_.collider = f.groundCollider ? f.groundCollider->collider : nullptr;
+        }
+        if (kinematic || !f.grounded) continue;
+
+        const Vector3 force = f.up * normalForce + tyreForward * longForce + tyreSide * latForce;
+        if (!Finite(force)) continue;
+        rb.applyForce(ToBt(force), appRel);
+        if (btRigidBody* g = const_cast<btRigidBody*>(btRigidBody::upcast(f.ground));
+            g && !g->isStaticOrKinematicObject()) {
+            g->applyForce(ToBt(-force), ToBt(f.point) - g->getCenterOfMassPosition());
+            g->activate(true);
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "content/rigs/GroundRig.h"
+#include "content/rigs/WheelTruckRig.h"
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/WheelCollider.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+using namespace eng;
+using content::rigs::WheelTruck;
+using content::rigs::WheelTruckSpec;
+
+namespace {
+
+class WheelColliderTest : public test::PhysicsTest {
+protected:
+    WheelTruck Truck(WheelTruckSpec spec = {}) {
+        WheelTruck truck;
+        LoadScene([&](Scene&) {
+            content::rigs::BuildFlatGround(600.0f, 600.0f);
+            truck = content::rigs::BuildWheelTruck(spec);
+        });
+        return truck;
+    }
+    float ForwardSpeed(const WheelTruck& t) const {
+        return Vector3::Dot(t.body->velocity(), t.root->transform().forward());
+    }
+    // Holds a forward speed with the motors, one step at a time.
+    void Cruise(const WheelTruck& t, float speed, int steps, const std::function<void()>& each = {}) {
+        for (int i = 0; i < steps; ++i) {
+            t.SetMotorTorque(std::clamp((speed - ForwardSpeed(t)) * 400.0f, -800.0f, 800.0f));
+            RunFrames(1);
+            if (each) each();
+        }
+    }
+    static float SidewaysSlip(const WheelCollider& w) {
+        WheelHit hit;
+        return w.GetGroundHit(hit) ? hit.sidewaysSlip : 0.0f;
+    }
+};
+
+// Least-squares circle through points in the ground plane; returns the radius.
+float FitCircle(const std::vector<Vector3>& points) {
+    double m[3][4] = {};
+    for (const Vector3& p : points) {
+        const double row[4] = {p.x, p.z, 1.0, -(double(p.x) * p.x + double(p.z) * p.z)};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 4; ++j) m[i][j] += row[i] * row[j];
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j) {
+            const double f = m[j][i] / m[i][i];
+            for (int k = i; k < 4; ++k) m[j][k] -= f * m[i][k];
+        }
+    double x[3];
+    for (int i = 2; i >= 0; --i) {
+        double v = m[i][3];
+        for (int k = i + 1; k < 3; ++k) v -= m[i][k] * x[k];
+        x[i] = v / m[i][i];
+    }
+    return static_cast<float>(std::sqrt(x[0] * x[0] / 4.0 + x[1] * x[1] / 4.0 - x[2]));
+}
+
+TEST_F(WheelColliderTest, BodyRestsAtTheSuspensionTargetUnderItsSprungMass) {
+    struct Case {
+        float target;
+    };
+    for (const Case c : {Case{0.2f}, Case{0.5f}, Case{0.8f}}) {
+        WheelTruckSpec spec;
+        spec.position = {0.0f, 0.6f, 0.0f};
+        spec.targetPosition = c.target;
+        WheelTruck truck = Truck(spec);
+        RunSeconds(3.0);
+        float total = 0.0f;
+        for (WheelCollider* w : truck.wheels) {
+            WheelHit hit;
+            ASSERT_TRUE(w->GetGroundHit(hit));
+            EXPECT_NEAR(hit.force, w->sprungMass() * 9.81f, 5.0f);
+            EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+            EXPECT_EQ(hit.collider.get()->gameObject().name(), "Ground");
+            Vector3 hub;
+            Quaternion spin;
+            w->GetWorldPose(hub, spin);
+            EXPECT_NEAR(hub.y, spec.wheelRadius, 1e-3f);  // the wheel stands on the ground
+            total += w->sprungMass();
+        }
+        EXPECT_NEAR(total, spec.mass, 0.5f);
+        // 0 is fully extended: the target compression is target x travel.
+        const float extension = spec.suspensionDistance * (1.0f - c.target);
+        const float want = spec.wheelRadius + extension - WheelTruck::kWheelTop;
+        EXPECT_NEAR(truck.root->transform().position().y, want, 2e-3f) << c.target;
+    }
+}
+
+TEST_F(WheelColliderTest, SprungMassFollowsTheCentreOfMass) {
+    WheelTruck truck = Truck({.position = {0.0f, 0.4f, 0.0f}});
+    truck.body->SetCenterOfMass({0.0f, 0.5f, 0.65f});  // a quarter of the wheelbase forward
+    RunSeconds(3.0);
+    const float front = truck.frontLeft().sprungMass() + truck.frontRight().sprungMass();
+    const float rear = truck.rearLeft().sprungMass() + truck.rearRight().sprungMass();
+    EXPECT_NEAR(front, 1125.0f, 2.0f);
+    EXPECT_NEAR(rear, 375.0f, 2.0f);
+    EXPECT_NEAR(truck.root->transform().eulerAngles().x, 0.0f, 0.1f);  // still level
+}
+
+TEST_F(WheelColliderTest, MotorTorqueAcceleratesWithDrivingSlipAndMatchingRpm) {
+    WheelTruck truck = Truck({.position = {0.0f, 0.4f, 0.0f}});
+    RunSeconds(1.0);
+    truck.SetMotorTorque(300.0f);
+    RunSeconds(3.0);
+    const float v = ForwardSpeed(truck);
+    // 4 x 300 N m on 0.45 m wheels pull 2,667 N on 1,500 kg: about 1.8 m/s^2 less spin-up losses.
+    EXPECT_GT(v, 4.0f);
+    EXPECT_LT(v, 5.4f);
+    for (WheelCollider* w : truck.wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_LT(hit.forwardSlip, 0.0f);
+        EXPECT_GT(hit.forwardSlip, -0.2f);
+        EXPECT_NEAR(w->rpm(), v / 0.45f * 60.0f / (2.0f * Mathf::PI), 0.15f * w->rpm());
+        EXPECT_NEAR(Vector3::Dot(hit.forwardDir, truck.root->transform().forward()), 1.0f, 1e-4f);
+        EXPECT_NEAR(Vector3::Dot(hit.sidewaysDir, truck.root->transform().right()), 1.0f, 1e-4f);
+    }
+    EXPECT_NEAR(truck.root->transform().position().x, 0.0f, 0.01f);
+}
+
+TEST_F(WheelColliderTest, BrakesStopTheBodyLockTheWheelsAndHoldIt) {
+    WheelTruck truck = Truck({.position = {0.0f, 0.4f, 0.0f}});
+    Cruise(truck, 12.0f, 300);
+    ASSERT_NEAR(ForwardSpeed(truck), 12.0f, 0.2f);
+    truck.SetMotorTorque(0.0f);
+    truck.SetBrakeTorque(3000.0f, 3000.0f);
+    RunFrames(10);
+    for (WheelCollider* w : truck.wheels) {
+        EXPECT_EQ(w->rpm(), 0.0f);
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_GT(hit.forwardSlip, 0.5f);  // braking slip is positive
+    }
+    RunSeconds(3.0);
+    EXPECT_NEAR(truck.body->velocity().magnitude(), 0.0f, 0.02f);
+    const Vector3 stopped = truck.root->transform().position();
+    RunSeconds(2.0);
+    EXPECT_LT(Vector3::Distance(stopped, truck.root->transform().position()), 0.01f);
+    for (WheelCollider* w : truck.wheels) EXPECT_EQ(w->rpm(), 0.0f);
+}
+
+TEST_F(WheelColliderTest, SteeredBodyDrivesACircleOfTheGeometricRadius) {
+    struct Case {
+        float steer, speed;
+    };
+    for (const Case c : {Case{15.0f, 4.0f}, Case{25.0f, 5.0f}}) {
+        WheelTruck truck = Truck({.position = {0.0f, 0.4f, 0.0f}});
+        truck.SetSteerAngle(c.steer);
+        std::vector<Vector3> path;
+        Cruise(truck, c.speed, 900, [&] { path.push_back(truck.body->worldCenterOfMass()); });
+        path.erase(path.begin(), path.begin() + 300);  // settled on the circle
+        // Low-speed turning: the rear axle circles at wheelbase / tan(steer); the centre of mass
+        // (half a wheelbase ahead) a little wider.
+        const float wheelBase = 2.6f;
+        const float rear = wheelBase / std::tan(c.steer * Mathf::Deg2Rad);
+        const float want = std::sqrt(rear * rear + 0.25f * wheelBase * wheelBase);
+        EXPECT_NEAR(FitCircle(path), want, 0.1f * want) << c.steer;
+    }
+}
+
+TEST_F(WheelColliderTest, SidewaysSlipIsSmallCruisingAndLargeInAHandbrakeSkid) {
+    WheelTruck truck = Truck({.position = {0.0f, 0.4f, 0.0f}});
+    float straight = 0.0f;
+    Cruise(truck, 15.0f, 500, [&] {
+        for (WheelCollider* w : truck.wheels) straight = std::max(straight, std::fabs(SidewaysSlip(*w)));
+    });
+    EXPECT_LT(straight, 0.05f);
+    // Turn in and pull the handbrake: the locked rear wheels lose their side grip and slide out.
+    truck.SetMotorTorque(0.0f);
+    truck.SetSteerAngle(25.0f);
+    truck.SetBrakeTorque(0.0f, 5000.0f);
+    float skid = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        RunFrames(1);
+        skid = std::max(
+            {skid, std::fabs(SidewaysSlip(truck.rearLeft())), std::fabs(SidewaysSlip(truck.rearRight()))});
+    }
+    EXPECT_GT(skid, 0.35f);
+    EXPECT_EQ(truck.rearLeft().rpm(), 0.0f);
+}
+
+TEST_F(WheelColliderTest, WheelInTheAirReportsNoGroundAndSpinsOnItsMotor) {
+    WheelTruck truck = Truck({.position = {0.0f, 0.4f, 0.0f}});
+    RunSeconds(1.0);
+    truck.root->transform().SetPosition({0.0f, 30.0f, 0.0f});
+    truck.SetMotorTorque(10.0f);
+    RunFrames(5);
+    for (WheelCollider* w : truck.wheels) {
+        WheelHit hit;
+        EXPECT_FALSE(w->isGrounded());
+        EXPECT_FALSE(w->GetGroundHit(hit));
+        EXPECT_GT(w->rpm(), 0.0f);
+        Vector3 hub;
+        Quaternion spin;
+        w->GetWorldPose(hub, spin);
+        // Hanging at full extension below its mount.
+        EXPECT_NEAR(hub.y, w->transform().position().y - w->suspensionDistance(), 1e-4f);
+    }
+}
+
+TEST_F(WheelColliderTest, WheelsStandOnTheGroundNotOnTriggersOrLayersTheyIgnore) {
+    WheelTruck truck;
+    LoadScene([&](Scene&) {
+        content::rigs::BuildFlatGround(100.0f, 100.0f);
+        GameObject* zone = Box("Zone", {0.0f, 0.5f, 0.0f}, {6.0f, 1.0f, 6.0f});
+        zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+        Box("Ghost", {0.0f, 0.1f, 0.0f}, {6.0f, 0.2f, 6.0f}, 0.0f, LayerMask::IgnoreCollision);
+        truck = content::rigs::BuildWheelTruck({.position = {0.0f, 0.4f, 0.0f}});
+    });
+    RunSeconds(2.0);
+    EXPECT_NEAR(truck.root->transform().position().y, 0.4f, 2e-3f);
+    WheelHit hit;
+    ASSERT_TRUE(truck.frontLeft().GetGroundHit(hit));
+    EXPECT_EQ(hit.collider.get()->gameObject().name(), "Ground");
+}
+
+TEST_F(WheelColliderTest, SteeringTurnsTheVisibleWheelAndSpinRollsIt) {
+    WheelTruck truck = Truck({.position = {0.0f, 0.4f, 0.0f}});
+    truck.SetSteerAngle(30.0f);
+    RunFrames(1);
+    Vector3 hub;
+    Quaternion pose;
+    truck.frontLeft().GetWorldPose(hub, pose);
+    EXPECT_NEAR(Vector3::Angle(pose * Vector3::forward(), Vector3::forward()), 30.0f, 0.1f);
+    EXPECT_GT((pose * Vector3::forward()).x, 0.0f);  // a positive steer turns towards +X
+    truck.SetSteerAngle(0.0f);
+    Cruise(truck, 3.0f, 100);
+    truck.rearLeft().GetWorldPose(hub, pose);
+    // Rolling forwards turns the wheel's top towards +Z.
+    const float before = (pose * Vector3::up()).z;
+    RunFrames(2);
+    truck.rearLeft().GetWorldPose(hub, pose);
+    const float after = (pose * Vector3::up()).z;
+    EXPECT_NE(before, after);
+}
+
+TEST_F(WheelColliderTest, DetachedWheelsLetGoOfTheBody) {
+    WheelTruck truck = Truck({.position = {0.0f, 0.4f, 0.0f}});
+    RunSeconds(1.0);
+    truck.frontLeft().transform().SetParent(nullptr);
+    truck.frontRight().transform().SetParent(nullptr);
+    RunSeconds(1.5);
+    EXPECT_FALSE(truck.frontLeft().isGrounded());
+    EXPECT_EQ(truck.frontLeft().attachedRigidbody(), nullptr);
+    EXPECT_TRUE(truck.rearLeft().isGrounded());
+    // Its nose drops onto the chassis where the front wheels were.
+    EXPECT_GT(Mathf::DeltaAngle(0.0f, truck.root->transform().eulerAngles().x), 2.0f);
+}
+
+TEST_F(WheelColliderTest, BadWheelSettingsAreLoggedOnceAndIgnored) {
+    WheelTruck truck = Truck({.position = {0.0f, 0.4f, 0.0f}});
+    LogCapture log;
+    const float nan = std::nanf("");
+    for (int i = 0; i < 3; ++i) {
+        truck.frontLeft().SetMotorTorque(nan);
+        truck.frontLeft().SetRadius(0.0f);
+        truck.frontLeft().SetSteerAngle(std::numeric_limits<float>::infinity());
+    }
+    EXPECT_EQ(log.countOf(LogLevel::Warning), 3);
+    EXPECT_EQ(truck.frontLeft().motorTorque(), 0.0f);
+    EXPECT_EQ(truck.frontLeft().radius(), 0.45f);
+    RunSeconds(1.0);
+    EXPECT_NEAR(truck.root->transform().position().y, 0.4f, 2e-3f);
+}
+
+}  // namespace
