@@ -1,13 +1,38 @@
 #include "content/Scenes.h"
 
+#include <string>
+#include <vector>
+
+#include "content/arenas/ArenaSpecs.h"
+#include "content/gallery/GalleryScene.h"
+#include "content/icons/GameIcons.h"
 #include "content/sandbox/SandboxScene.h"
+#include "content/scene/ArenaScene.h"
+#include "content/scene/ContentMaterials.h"
+#include "content/scene/TrackScene.h"
+#include "content/sounds/SoundBank.h"
+#include "content/tracks/TrackSpecs.h"
+#include "content/trucks/EffectTemplates.h"
+#include "content/trucks/TruckTemplates.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
 
 void RegisterScenes() {
     RegisterSandboxScene();
-    eng::SceneManager::SetBuildList({"Sandbox"});
+    ContentMaterials::Register();
+    SoundBank::Register();
+    TruckTemplates::Register();
+    EffectTemplates::Register();
+    TrackScene::RegisterAll();
+    ArenaScene::RegisterAll();
+    GameIcons::Register();
+    GalleryScene::Register();
+    std::vector<std::string> build = {"Sandbox"};
+    for (const TrackSpec& t : TrackSpecs::All()) build.push_back(t.sceneName);
+    for (const ArenaSpec& a : ArenaSpecs::All()) build.push_back(a.sceneName);
+    build.push_back("Gallery");
+    eng::SceneManager::SetBuildList(build);
 }
 
 }  // namespace content

@@ -1,0 +1,152 @@
+#include "content/scene/ArenaScene.h"
+
+#include <string>
+
+#include "content/arenas/ArenaGeometry.h"
+#include "content/arenas/ArenaSpecs.h"
+#include "content/scene/ContentMaterials.h"
+#include "content/scene/MeshBaker.h"
+#include "content/scene/SceneKit.h"
+#include "content/scene/TrackInfo.h"
+#include "content/sounds/SoundBank.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+
+namespace content {
+
+using eng::GameObject;
+using eng::Quaternion;
+using eng::Transform;
+using eng::Vector3;
+
+namespace {
+
+const char* HazardName(HazardKind k) {
+    switch (k) {
+        case HazardKind::FirePit: return "FirePit";
+        case HazardKind::SpikeStrip: return "SpikeStrip";
+        case HazardKind::Barrels: return "Barrels";
+    }
+    return "Hazard";
+}
+
+void BuildBowl(const ArenaGeometry& g, Transform* parent) {
+    auto world = ContentMaterials::World();
+    GameObject* terrain = SceneKit::Point("Terrain", parent, MeshBaker::TerrainCorner(g.terrain));
+    terrain->SetLayer(eng::LayerMask::Ground);
+    terrain->AddComponent<eng::TerrainCollider>()->SetTerrainData(MeshBaker::ToTerrain(g.terrain));
+    GameObject* tiles = GameObject::Create("TerrainTiles", parent);
+    for (size_t i = 0; i < g.terrainTiles.size(); ++i)
+        SceneKit::Drawn("Tile " + std::to_string(i), &tiles->transform(), g.terrainTiles[i], {world}, false)
+            ->SetLayer(eng::LayerMask::Ground);
+    SceneKit::Solid("Wall", parent, g.wall, world, ContentMaterials::Concrete());
+    SceneKit::Drawn("Surroundings", parent, g.surroundings, {world})->SetLayer(eng::LayerMask::Ground);
+    GameObject* solids = GameObject::Create("Solids", parent);
+    for (const PropCollider& c : g.colliders) SceneKit::Box(c.kind, &solids->transform(), c.centre, c.rotation, c.size, false);
+    auto floor = ContentMaterials::Surface(g.layout.spec().floor);
+    GameObject* ramps = GameObject::Create("Ramps", parent);
+    for (size_t i = 0; i < g.ramps.size(); ++i) {
+        GameObject* r = SceneKit::Solid("Ramp " + std::to_string(i + 1), &ramps->transform(), g.ramps[i], world, floor);
+        r->transform().SetPositionAndRotation(g.layout.ramps()[i].position, g.layout.ramps()[i].rotation);
+    }
+    if (!g.mound.empty()) {
+        GameObject* m = SceneKit::Solid("Mound", parent, g.mound, world, floor);
+        m->transform().SetRotation(g.layout.mound().rotation);
+    }
+}
+
+// A gate of the free-drive course: the tubes (first material coloured by the course), a trigger
+// to drive through, two lamps and a sound.
+GameObject* NeonGate(const ArenaGeometry& g, const TrackPoint& at, Transform* parent) {
+    GameObject* gate = SceneKit::Point(at.name, parent, at.position, at.rotation);
+    auto neon = std::make_shared<eng::Material>(*ContentMaterials::Neon());
+    neon->SetName("Neon " + at.name);
+    GameObject* pipes = SceneKit::Drawn("NeonPipes", &gate->transform(), g.gate, {neon, ContentMaterials::World()});
+    pipes->transform().SetLocalPosition({0.0f, 0.4f, 0.0f});
+    SceneKit::Drawn("Base", &gate->transform(), g.gateBase, {ContentMaterials::World()});
+    GameObject* detector = GameObject::Create("Detector", &gate->transform());
+    detector->transform().SetLocalPosition({0.0f, 2.5f, 0.0f});
+    auto* box = detector->AddComponent<eng::BoxCollider>();
+    box->SetSize({7.0f, 5.0f, 1.5f});
+    box->SetIsTrigger(true);
+    GameObject* lights = GameObject::Create("lights", &gate->transform());
+    for (int side = -1; side <= 1; side += 2) {
+        GameObject* lamp = GameObject::Create("light", &lights->transform());
+        lamp->transform().SetLocalPosition({side * 4.0f, 1.0f, 0.0f});
+        auto* l = lamp->AddComponent<eng::Light>();
+        l->type = eng::LightType::Point;
+        l->range = 10.0f;
+        l->color = eng::Color{0.1f, 0.9f, 0.9f, 1.0f};
+        l->shadows = eng::LightShadows::None;
+    }
+    GameObject* sound = GameObject::Create("sound", &gate->transform());
+    auto* src = sound->AddComponent<eng::AudioSource>();
+    src->SetClip(SoundBank::Load("Sounds/Checkpoint"));
+    src->SetVolume(0.2f);
+    src->SetPlayOnAwake(false);
+    return gate;
+}
+
+}  // namespace
+
+TrackInfo* ArenaScene::Build(const ArenaSpec& spec, bool withCamera) {
+    ArenaGeometry g(spec);
+    const ArenaLayout& l = g.layout;
+    GameObject* root = GameObject::Create("Arena");
+    auto* info = root->AddComponent<TrackInfo>();
+    info->sceneName = spec.sceneName;
+    info->minimapHeight = std::max(l.extentX(), l.extentZ()) * 1.9f;
+    GameObject* env = GameObject::Create("Environment", &root->transform());
+    env->SetLayer(eng::LayerMask::Ground);
+    BuildBowl(g, &env->transform());
+    SceneKit::Lighting(g.palette, &root->transform());
+
+    GameObject* slots = GameObject::Create("SpawnPoints", &root->transform());
+    for (const TrackPoint& p : l.truckSlots()) SceneKit::Point(p.name, &slots->transform(), p.position, p.rotation);
+    info->spawnpointContainer = slots;
+    GameObject* spawner = GameObject::Create("Spawner", &root->transform());
+    for (const TrackPoint& p : l.pickupPoints()) SceneKit::Point(p.name, &spawner->transform(), p.position, p.rotation);
+    info->pickupSpawner = spawner;
+
+    GameObject* hazards = GameObject::Create("Hazards", &root->transform());
+    for (size_t i = 0; i < l.hazards().size(); ++i) {
+        const ArenaPiece& h = l.hazards()[i];
+        bool fire = h.hazard == HazardKind::FirePit;
+        std::string name = std::string(HazardName(h.hazard)) + " " + std::to_string(i + 1);
+        // A fire pit is a trigger over its coals; the others are solid where they stand.
+        Vector3 centre = h.position + Vector3{0.0f, fire ? 1.0f : h.size.y * 0.5f, 0.0f};
+        Vector3 size = fire ? Vector3{h.size.x * 0.8f, 2.0f, h.size.z * 0.8f} : h.size;
+        GameObject* hz = SceneKit::Box(name, &hazards->transform(), centre, h.rotation, size, fire);
+        GameObject* drawn = SceneKit::Drawn("Model", &hz->transform(), g.hazards[i],
+                                            {fire ? ContentMaterials::Glow() : ContentMaterials::World()});
+        drawn->transform().SetPositionAndRotation(h.position, h.rotation);
+        info->hazards.push_back(hz);
+    }
+    if (!l.gates().empty()) {
+        GameObject* course = GameObject::Create("TrackManager", &root->transform());
+        for (const TrackPoint& p : l.gates()) NeonGate(g, p, &course->transform());
+        info->trackManager = course;
+    }
+    if (spec.sceneName == "Free Mode")
+        info->respawnPoint = SceneKit::Point(l.respawnPoint().name, &root->transform(), l.respawnPoint().position,
+                                             l.respawnPoint().rotation);
+    const TrackPoint& cam = l.overviewCamera();
+    info->startingGridCamera = SceneKit::Point("OverviewCamera", &root->transform(), cam.position, cam.rotation);
+    info->minimapCamera = SceneKit::Point("MinimapCamera", &root->transform(), {0.0f, info->minimapHeight, 0.0f},
+                                          Quaternion::LookRotation(Vector3::down(), Vector3::forward()));
+    if (withCamera) SceneKit::MainCamera(cam.position, cam.rotation, 800.0f);
+    return info;
+}
+
+void ArenaScene::RegisterAll() {
+    for (const ArenaSpec& spec : ArenaSpecs::All())
+        eng::SceneManager::Register(spec.sceneName, [spec](eng::Scene&) { Build(spec); });
+}
+
+}  // namespace content

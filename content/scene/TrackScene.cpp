@@ -1,0 +1,180 @@
+#include "content/scene/TrackScene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "content/scene/ContentMaterials.h"
+#include "content/scene/MeshBaker.h"
+#include "content/scene/SceneKit.h"
+#include "content/scene/TrackInfo.h"
+#include "content/tracks/TrackGeometry.h"
+#include "content/tracks/TrackSpecs.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/render/Camera.h"
+
+namespace content {
+
+using eng::GameObject;
+using eng::Quaternion;
+using eng::Transform;
+using eng::Vector3;
+
+namespace {
+
+std::string Two(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+void BuildEnvironment(const TrackGeometry& g, Transform* parent) {
+    auto world = ContentMaterials::World();
+    GameObject* terrain = SceneKit::Point("Terrain", parent, MeshBaker::TerrainCorner(g.terrain));
+    terrain->SetLayer(eng::LayerMask::Ground);
+    terrain->AddComponent<eng::TerrainCollider>()->SetTerrainData(MeshBaker::ToTerrain(g.terrain));
+    GameObject* tiles = GameObject::Create("TerrainTiles", parent);
+    for (size_t i = 0; i < g.terrainTiles.size(); ++i) {
+        GameObject* tile = SceneKit::Drawn("Tile " + Two(static_cast<int>(i)), &tiles->transform(), g.terrainTiles[i],
+                                           {world}, false);
+        tile->SetLayer(eng::LayerMask::Ground);
+    }
+    auto surface = ContentMaterials::Surface(g.layout.spec().roadSurface);
+    GameObject* road = GameObject::Create("Road", parent);
+    GameObject* structures = GameObject::Create("Structures", parent);
+    for (size_t i = 0; i < g.roads.road.size(); ++i) {
+        // A flat ribbon on the ground casts no shadow worth its cost (bridges aside, which are few).
+        SceneKit::Solid("Road " + Two(static_cast<int>(i)), &road->transform(), g.roads.road[i], world, surface,
+                        false);
+        if (!g.roads.structures[i].empty())
+            SceneKit::Solid("Barriers " + Two(static_cast<int>(i)), &structures->transform(), g.roads.structures[i],
+                            world, ContentMaterials::Concrete(), false);
+    }
+    GameObject* props = GameObject::Create("Props", parent);
+    for (size_t i = 0; i < g.props.byTile.size(); ++i)
+        if (!g.props.byTile[i].empty())
+            SceneKit::Drawn("Props " + Two(static_cast<int>(i)), &props->transform(), g.props.byTile[i], {world})
+                ->SetLayer(eng::LayerMask::Ground);
+    GameObject* solids = GameObject::Create("PropColliders", parent);
+    for (const PropCollider& c : g.props.colliders)
+        SceneKit::Box(c.kind, &solids->transform(), c.centre, c.rotation, c.size, false);
+
+    // The finish arch over the line, its pillars solid.
+    const TrackVolume& line = g.layout.finishLine();
+    Vector3 foot = g.layout.SampleAt(0.0f).centre;
+    GameObject* arch = SceneKit::Drawn("FinishArch", parent, g.finishArch, {world});
+    arch->transform().SetPositionAndRotation(foot, line.rotation);
+    float span = g.layout.spec().roadWidth + 5.0f;
+    for (int side = -1; side <= 1; side += 2) {
+        Vector3 p = foot + line.rotation * Vector3{side * span * 0.5f, 4.0f, 0.0f};
+        SceneKit::Box("Pillar", &arch->transform(), p, line.rotation, {1.6f, 8.6f, 1.6f}, false);
+    }
+    GameObject* ramps = GameObject::Create("Ramps", parent);
+    for (size_t i = 0; i < g.ramps.size(); ++i) {
+        GameObject* r = SceneKit::Solid("Ramp " + std::to_string(i + 1), &ramps->transform(), g.ramps[i], world, surface);
+        r->transform().SetPositionAndRotation(g.layout.ramps()[i].position, g.layout.ramps()[i].rotation);
+    }
+}
+
+GameObject* Gate(const TrackGeometry& g, const TrackVolume& v, const MeshData& frame, Transform* parent) {
+    GameObject* gate = SceneKit::Box(v.name, parent, v.position, v.rotation, v.size, true);
+    Vector3 foot = g.layout.SampleAt(v.distance).centre;
+    GameObject* drawn = SceneKit::Drawn("Frame", &gate->transform(), frame, {ContentMaterials::World()});
+    drawn->transform().SetPositionAndRotation(foot, v.rotation);
+    drawn->SetLayer(eng::LayerMask::Ground);
+    return gate;
+}
+
+}  // namespace
+
+TrackInfo* TrackScene::Build(const TrackSpec& spec, bool withCamera) {
+    TrackGeometry g(spec);
+    if (!g.layout.valid()) {
+        eng::Log::Error("Track '" + spec.sceneName + "' has no centreline to build");
+        return nullptr;
+    }
+    const TrackLayout& l = g.layout;
+    GameObject* root = GameObject::Create("Track");
+    auto* info = root->AddComponent<TrackInfo>();
+    info->sceneName = spec.sceneName;
+    info->lapLength = l.length();
+    info->minimapHeight = l.minimapHeight();
+    info->centre = (l.boundsMin() + l.boundsMax()) * 0.5f;
+
+    GameObject* env = GameObject::Create("Environment", &root->transform());
+    env->SetLayer(eng::LayerMask::Ground);
+    BuildEnvironment(g, &env->transform());
+    SceneKit::Lighting(g.palette, &root->transform());
+
+    GameObject* route = GameObject::Create("Route", &root->transform());
+    for (const TrackPoint& w : l.waypoints()) SceneKit::Point(w.name, &route->transform(), w.position, w.rotation);
+    info->pathContainer = route;
+    GameObject* grid = GameObject::Create("SpawnPoints", &root->transform());
+    for (const TrackPoint& s : l.gridSlots()) SceneKit::Point(s.name, &grid->transform(), s.position, s.rotation);
+    info->spawnpointContainer = grid;
+    info->timeTrialStartPoint = SceneKit::Point(l.timeTrialStart().name, &root->transform(),
+                                                l.timeTrialStart().position, l.timeTrialStart().rotation);
+
+    GameObject* finish = SceneKit::Box("FinishLine", &root->transform(), l.finishLine().position,
+                                       l.finishLine().rotation, l.finishLine().size, true);
+    finish->SetTag("FinishLine");
+    info->finishLine = finish;
+
+    // Time gates and speed traps in the order a lap meets them.
+    GameObject* checkpoints = GameObject::Create("Checkpoints", &root->transform());
+    struct Pending {
+        const TrackVolume* volume;
+        TrackInfo::GateKind kind;
+    };
+    std::vector<Pending> gates;
+    for (const TrackVolume& v : l.timeGates()) gates.push_back({&v, TrackInfo::GateKind::TimeCheckpoint});
+    for (const TrackVolume& v : l.speedTraps()) gates.push_back({&v, TrackInfo::GateKind::SpeedTrap});
+    std::stable_sort(gates.begin(), gates.end(),
+                     [](const Pending& a, const Pending& b) { return a.volume->distance < b.volume->distance; });
+    for (const Pending& p : gates) {
+        const MeshData& frame = p.kind == TrackInfo::GateKind::SpeedTrap ? g.speedTrap : g.timeGate;
+        GameObject* gate = Gate(g, *p.volume, frame, &checkpoints->transform());
+        info->gates.push_back({gate, p.kind, p.volume->value > 0.0f ? p.volume->value : 10.0f});
+    }
+    info->checkpointContainer = checkpoints;
+
+    GameObject* zones = GameObject::Create("BrakeZones", &root->transform());
+    for (const TrackVolume& v : l.brakeZones()) {
+        GameObject* zone = SceneKit::Box(v.name, &zones->transform(), v.position, v.rotation, v.size, true);
+        // A board at the roadside where the zone begins.
+        RoadSample s = l.SampleAt(v.distance - v.size.z * 0.5f);
+        float side = s.curvature > 0.0f ? -1.0f : 1.0f;
+        GameObject* board = SceneKit::Drawn("Board", &zone->transform(), g.brakeBoard, {ContentMaterials::World()});
+        board->transform().SetPositionAndRotation(s.SurfaceAt(side * (s.halfWidth + 3.0f)), v.rotation);
+        info->brakeZones.push_back({zone, v.value});
+    }
+    GameObject* nitro = GameObject::Create("NitroTriggers", &root->transform());
+    for (const TrackVolume& v : l.nitroTriggers()) {
+        GameObject* t = SceneKit::Box(v.name, &nitro->transform(), v.position, v.rotation, v.size, true);
+        t->SetTag("NitroTrigger");
+        info->nitroTriggers.push_back(t);
+    }
+
+    GameObject* cameras = GameObject::Create("CameraPositions", &root->transform());
+    for (const TrackPoint& c : l.cameraPoints()) SceneKit::Point(c.name, &cameras->transform(), c.position, c.rotation);
+    info->cameraPositions = cameras;
+    const TrackPoint& gridCam = l.startingGridCamera();
+    info->startingGridCamera = SceneKit::Point(gridCam.name, &root->transform(), gridCam.position, gridCam.rotation);
+    Vector3 top{info->centre.x, l.minimapHeight(), info->centre.z};
+    info->minimapCamera = SceneKit::Point("MinimapCamera", &root->transform(), top,
+                                          Quaternion::LookRotation(Vector3::down(), Vector3::forward()));
+    if (withCamera) SceneKit::MainCamera(gridCam.position, gridCam.rotation);
+    return info;
+}
+
+void TrackScene::RegisterAll() {
+    for (const TrackSpec& spec : TrackSpecs::All())
+        eng::SceneManager::Register(spec.sceneName, [spec](eng::Scene&) { Build(spec); });
+}
+
+}  // namespace content

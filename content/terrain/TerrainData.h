@@ -1,0 +1,43 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "content/tracks/TrackSpec.h"
+#include "engine/math/Vector3.h"
+
+namespace content {
+
+// A heightfield on a square grid with one set of texture-layer weights per cell: the data the
+// terrain mesh and the physics terrain share. Each cell is split into two triangles along the
+// diagonal from its (x+1, z) corner to its (x, z+1) corner, and HeightAt follows that split
+// exactly, so a wheel stands where the eye sees the ground.
+struct TerrainData {
+    eng::Vector3 origin;       // the (min x, min z) corner; heights are absolute
+    float cellSize = 8.0f;
+    int cellsX = 0, cellsZ = 0;
+    std::vector<float> heights;   // (cellsX + 1) * (cellsZ + 1), row by row along +z
+    std::vector<float> weights;   // cellsX * cellsZ * kSurfaceLayerCount, summing to 1 per cell
+
+    void Resize(eng::Vector3 corner, float cell, int nx, int nz);
+    bool empty() const { return cellsX == 0 || cellsZ == 0; }
+    float width() const { return cellsX * cellSize; }
+    float depth() const { return cellsZ * cellSize; }
+    float& height(int ix, int iz) { return heights[static_cast<size_t>(iz * (cellsX + 1) + ix)]; }
+    float height(int ix, int iz) const { return heights[static_cast<size_t>(iz * (cellsX + 1) + ix)]; }
+    eng::Vector3 VertexPosition(int ix, int iz) const;
+    float* cellWeights(int cx, int cz) { return &weights[static_cast<size_t>((cz * cellsX + cx) * kSurfaceLayerCount)]; }
+    const float* cellWeights(int cx, int cz) const {
+        return &weights[static_cast<size_t>((cz * cellsX + cx) * kSurfaceLayerCount)];
+    }
+
+    // Ground height under a world point (clamped to the grid's edge outside it).
+    float HeightAt(float x, float z) const;
+    // Upward normal of the triangle under a world point.
+    eng::Vector3 NormalAt(float x, float z) const;
+    // The layer with the largest weight in the cell under a point (the first on ties).
+    SurfaceLayer DominantLayerAt(float x, float z) const;
+    float minHeight() const;
+    float maxHeight() const;
+};
+
+}  // namespace content

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+namespace content {
+
+// The ground texture layers every terrain carries, in this order (also the surface names).
+enum class SurfaceLayer { Asphalt = 0, Dirt = 1, Sand = 2, Grass = 3, Mud = 4 };
+inline constexpr int kSurfaceLayerCount = 5;
+const char* SurfaceLayerName(SurfaceLayer layer);
+
+// The look of the land around a track.
+enum class TrackTheme { Desert, Canyon, MudFlats, Hills };
+
+// A kicker ramp on one half of the road: take it or drive past it.
+struct RampSpec {
+    float at = 0.5f;        // fraction of a lap where the ramp's foot is
+    float side = 1.0f;      // -1 left half, +1 right half
+    float length = 9.0f;
+    float height = 1.4f;
+    float width = 5.0f;
+};
+
+// Everything a track is made from: the centreline in driving order and what stands along it.
+// Distances along the lap are fractions from the start line (0) in driving order.
+struct TrackSpec {
+    std::string sceneName;
+    std::string title;
+    // x, elevation, z of the centreline, in driving order; the loop closes by itself.
+    std::vector<eng::Vector3> controlPoints;
+    float roadWidth = 14.0f;
+    SurfaceLayer roadSurface = SurfaceLayer::Asphalt;
+    TrackTheme theme = TrackTheme::Desert;
+    float maxBankDegrees = 8.0f;
+    int gridSlots = 8;
+    std::vector<float> speedTraps;
+    std::vector<float> timeCheckpoints;
+    std::vector<float> brakeZones;      // empty: one before every sharp corner
+    std::vector<float> nitroTriggers;   // empty: one on every long straight
+    std::vector<RampSpec> ramps;
+    bool walls = false;                 // concrete walls on both sides the whole way (ovals)
+    float hilliness = 1.0f;             // height of the land's own hills away from the road
+    int props = 140;
+    int cameraPoints = 8;
+    uint32_t seed = 1;
+};
+
+}  // namespace content

@@ -1,0 +1,16 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "content/tracks/TrackSpec.h"
+
+namespace content {
+
+// The game's ten race tracks, "Track # 1" to "Track # 10".
+struct TrackSpecs {
+    static std::vector<TrackSpec> All();
+    // The spec with that scene name, or an empty spec (no control points) when there is none.
+    static TrackSpec Named(std::string_view sceneName);
+};
+
+}  // namespace content

@@ -1,0 +1,100 @@
+#include "content/trucks/TruckBuilder.h"
+
+#include "content/scene/ContentMaterials.h"
+#include "content/scene/MeshBaker.h"
+#include "content/scene/SceneKit.h"
+#include "content/sounds/SoundBank.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace content {
+
+using eng::GameObject;
+using eng::Quaternion;
+using eng::Transform;
+using eng::Vector3;
+
+namespace {
+GameObject* Child(const std::string& name, Transform* parent, Vector3 local,
+                  Quaternion rotation = Quaternion::identity()) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform().SetLocalPositionAndRotation(local, rotation);
+    return go;
+}
+}  // namespace
+
+float TruckBuilder::WheelAttachOffset() { return kSuspensionDistance * (1.0f - kSuspensionTarget); }
+
+GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
+    GameObject* root = GameObject::Create(o.name);
+    root->SetTag(o.tag);
+    Transform* r = &root->transform();
+
+    GameObject* body = Child("Body", r, {});
+    GameObject* bodyMesh = SceneKit::Drawn("BodyMesh", &body->transform(), m.body, {o.paint, o.decal});
+    bodyMesh->SetTag("mycar");
+    SceneKit::Drawn("Chassis", &body->transform(), m.chassis, {ContentMaterials::World()});
+    SceneKit::Drawn("BrakeLights", &body->transform(), m.brakeLights, {ContentMaterials::BrakeLight()}, false);
+    Child("AfterBurner", &body->transform(), m.afterBurner, Quaternion::LookRotation(Vector3::back()));
+
+    GameObject* wheels = Child(o.wheelHolder, r, {});
+    auto wheelMesh = MeshBaker::ToMesh(m.wheel, "Tyre");
+    const char* wheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* w = Child(wheelNames[i], &wheels->transform(), m.wheelCentres[i]);
+        // Left wheels turn their outer face to the left.
+        Quaternion facing = m.wheelCentres[i].x < 0.0f ? Quaternion::Euler(0.0f, 180.0f, 0.0f) : Quaternion::identity();
+        GameObject* tyre = SceneKit::Drawn("Tyre", &w->transform(), wheelMesh, {o.tyre, o.rim, o.rim});
+        tyre->transform().SetLocalRotation(facing);
+    }
+
+    Child("ProbPosition", r, m.propMount);
+    Child("CenterOfMass", r, m.centreOfMass);
+    GameObject* cams = Child("CameraPositions", r, {});
+    Child("Chase", &cams->transform(), m.chaseCamera, Quaternion::Euler(12.0f, 0.0f, 0.0f));
+    Child("Hood", &cams->transform(), m.hoodCamera);
+    Child("Bumper", &cams->transform(), m.bumperCamera);
+
+    if (o.physics) {
+        auto* rb = root->AddComponent<eng::Rigidbody>();
+        rb->SetMass(o.mass);
+        rb->SetCenterOfMass(m.centreOfMass);
+        rb->SetAngularDrag(0.3f);
+        auto* chassis = body->AddComponent<eng::BoxCollider>();
+        chassis->SetCenter(m.bodyBoxCentre);
+        chassis->SetSize(m.bodyBoxSize);
+        auto* cab = bodyMesh->AddComponent<eng::BoxCollider>();
+        cab->SetCenter(m.cabBoxCentre);
+        cab->SetSize(m.cabBoxSize);
+        GameObject* holder = Child("WheelColliders", r, {});
+        float sprung = o.mass * 0.25f;
+        for (int i = 0; i < 4; ++i) {
+            GameObject* w = Child("Wheel" + std::to_string(i + 1) + "t", &holder->transform(),
+                                  m.wheelCentres[i] + Vector3{0.0f, WheelAttachOffset(), 0.0f});
+            auto* wc = w->AddComponent<eng::WheelCollider>();
+            wc->SetRadius(m.style.wheelRadius);
+            wc->SetMass(60.0f);
+            wc->SetSuspensionDistance(kSuspensionDistance);
+            // Stiff enough to carry a quarter of the truck half way down its travel.
+            wc->SetSuspensionSpring({sprung * 9.81f / (kSuspensionDistance * 0.5f) * 2.0f, sprung * 12.0f,
+                                     kSuspensionTarget});
+            wc->SetForceAppPointDistance(WheelAttachOffset() + m.style.wheelRadius * 0.6f);
+        }
+        GameObject* engine = Child("EngineSound", r, {0.0f, 1.4f, 1.5f});
+        auto* src = engine->AddComponent<eng::AudioSource>();
+        src->SetClip(SoundBank::Load("Sounds/EngineLoop"));
+        src->SetLoop(true);
+        src->SetSpatialBlend(1.0f);
+        src->SetMinDistance(4.0f);
+        src->SetMaxDistance(120.0f);
+        src->SetPlayOnAwake(false);
+    }
+    return root;
+}
+
+}  // namespace content

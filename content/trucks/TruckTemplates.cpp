@@ -1,0 +1,88 @@
+#include "content/trucks/TruckTemplates.h"
+
+#include <string>
+
+#include "content/scene/ContentMaterials.h"
+#include "content/trucks/MotorbikeBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
+
+namespace content {
+
+using eng::GameObject;
+using eng::Resources;
+
+namespace {
+
+TruckOptions Dressed(int index, std::string name) {
+    TruckOptions o;
+    o.name = std::move(name);
+    o.paint = ContentMaterials::Paint(index);
+    o.decal = ContentMaterials::Decal(index);
+    o.tyre = ContentMaterials::Tyre(index);
+    o.rim = ContentMaterials::DefaultRim(index);
+    return o;
+}
+
+}  // namespace
+
+GameObject* TruckTemplates::BuildPlayer(int index) {
+    TruckOptions o = Dressed(index, "Buggy" + std::to_string(index));
+    o.tag = "Player";
+    return TruckBuilder::Build(TruckModel::Build(TruckStyle::ForIndex(index)), o);
+}
+
+GameObject* TruckTemplates::BuildOpponent(int index) {
+    TruckOptions o = Dressed(index, "Buggy" + std::to_string(index));
+    o.tag = "Opponent";
+    o.paint = ContentMaterials::Named("AIPaintMaterial/Buggy" + std::to_string(index));
+    o.decal = ContentMaterials::Named("AIDecalMaterial/Buggy" + std::to_string(index));
+    o.rim = ContentMaterials::Named("RimMaterials/Black");
+    return TruckBuilder::Build(TruckModel::Build(TruckStyle::Opponent(index)), o);
+}
+
+GameObject* TruckTemplates::BuildDisplay(int index) {
+    TruckOptions o = Dressed(index, "Buggy" + std::to_string(index));
+    o.physics = false;
+    o.wheelHolder = "Wheel Models";
+    TruckModel m = TruckModel::Build(TruckStyle::ForIndex(index));
+    GameObject* truck = TruckBuilder::Build(m, o);
+    // A collider for the garage's turntable ray, nothing that moves.
+    auto* box = truck->transform().Find("Body")->gameObject().AddComponent<eng::BoxCollider>();
+    box->SetCenter(m.bodyBoxCentre);
+    box->SetSize(m.bodyBoxSize);
+    return truck;
+}
+
+void TruckTemplates::Register() {
+    for (int i = 0; i < TruckStyle::kCount; ++i) {
+        Resources::RegisterTemplate("PlayerVehicles/Buggy" + std::to_string(i), [i] { return BuildPlayer(i); });
+        Resources::RegisterTemplate("GarageVehicles/Buggy" + std::to_string(i), [i] { return BuildDisplay(i); });
+    }
+    for (int i = 0; i < 4; ++i)
+        Resources::RegisterTemplate("AIVehicles/Buggy" + std::to_string(i), [i] { return BuildOpponent(i); });
+    struct Side {
+        const char* name;
+        int style;
+        const char* paint;
+    };
+    for (Side s : {Side{"Pickup", 0, "AIMaterials/Sand"}, Side{"Hauler", 2, "AIMaterials/Teal"},
+                   Side{"Wreck", 5, "AIMaterials/Rust"}}) {
+        Resources::RegisterTemplate(std::string("SideVehicles/") + s.name, [s] {
+            TruckOptions o = Dressed(s.style, s.name);
+            o.physics = false;
+            o.paint = ContentMaterials::Named(s.paint);
+            o.rim = ContentMaterials::Named("RimMaterials/Rust");
+            return TruckBuilder::Build(TruckModel::Build(TruckStyle::ForIndex(s.style)), o);
+        });
+    }
+    Resources::RegisterTemplate("PlayerVehicles/Motorbike", [] {
+        MotorbikeModel m = MotorbikeModel::Build(TruckStyle::ForIndex(1).body, eng::Color{0.15f, 0.2f, 0.3f, 1.0f});
+        GameObject* bike = MotorbikeBuilder::Build(m, "Motorbike", ContentMaterials::Paint(1));
+        bike->SetTag("Player");
+        return bike;
+    });
+}
+
+}  // namespace content

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/arenas/ArenaGeometry.h"
+#include "content/arenas/ArenaSpecs.h"
+
+namespace {
+
+using content::ArenaGeometry;
+using content::ArenaLayout;
+using content::ArenaSpec;
+using content::ArenaSpecs;
+using content::TrackPoint;
+using eng::Vector3;
+
+float Flat(Vector3 a, Vector3 b) { return Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
+
+TEST(ArenaSpecs, SevenDerbyArenasAndTheFreeDriveArena) {
+    std::vector<ArenaSpec> all = ArenaSpecs::All();
+    ASSERT_EQ(all.size(), 8u);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(all[static_cast<size_t>(i)].sceneName, "Durby Mode" + std::to_string(i));
+    EXPECT_EQ(all[7].sceneName, "Free Mode");
+    EXPECT_GT(all[7].gateCourse, 0);
+}
+
+TEST(ArenaLayout, EverySpawnPointIsOnTheFloorInsideTheWalls) {
+    for (const ArenaSpec& spec : ArenaSpecs::All()) {
+        ArenaLayout l(spec);
+        std::vector<TrackPoint> points = l.truckSlots();
+        points.insert(points.end(), l.pickupPoints().begin(), l.pickupPoints().end());
+        points.insert(points.end(), l.gates().begin(), l.gates().end());
+        points.push_back(l.respawnPoint());
+        for (const TrackPoint& p : points) {
+            EXPECT_LT(l.Measure(p.position.x, p.position.z), 0.95f) << spec.sceneName << " " << p.name;
+            EXPECT_NEAR(l.GroundHeight(p.position.x, p.position.z), 0.0f, 1e-3f) << spec.sceneName << " " << p.name;
+        }
+        // The wall itself stands where the layout says it does.
+        ArenaGeometry g(spec);
+        for (const Vector3& v : g.wall.vertices) {
+            float m = l.Measure(v.x, v.z);
+            ASSERT_GE(m, l.wallScale() - 1e-3f) << spec.sceneName;
+        }
+    }
+}
+
+TEST(ArenaLayout, PickupPointsAreNamedByTheirIndex) {
+    for (const ArenaSpec& spec : ArenaSpecs::All()) {
+        ArenaLayout l(spec);
+        ASSERT_EQ(static_cast<int>(l.pickupPoints().size()), spec.pickupPoints) << spec.sceneName;
+        for (size_t i = 0; i < l.pickupPoints().size(); ++i)
+            EXPECT_EQ(l.pickupPoints()[i].name, std::to_string(i)) << spec.sceneName;
+        EXPECT_EQ(l.respawnPoint().name, "01");
+    }
+}
+
+TEST(ArenaLayout, TrucksStartClearOfEachOtherAndOfRampsAndHazards) {
+    for (const ArenaSpec& spec : ArenaSpecs::All()) {
+        ArenaLayout l(spec);
+        const auto& slots = l.truckSlots();
+        std::vector<std::pair<Vector3, float>> obstacles;  // centre and reach
+        for (const auto& r : l.ramps()) {
+            Vector3 mid = r.position + r.rotation * Vector3{0, 0, r.size.z * 0.5f};
+            obstacles.push_back({mid, std::hypot(r.size.x, r.size.z) * 0.5f});
+        }
+        for (const auto& h : l.hazards()) obstacles.push_back({h.position, std::hypot(h.size.x, h.size.z) * 0.5f});
+        if (l.hasMound()) obstacles.push_back({{0, 0, 0}, std::hypot(l.mound().size.x, l.mound().size.z) * 0.5f});
+        const float truck = 3.2f;  // half the diagonal of a truck's footprint
+        for (size_t i = 0; i < slots.size(); ++i) {
+            for (size_t j = i + 1; j < slots.size(); ++j)
+                EXPECT_GT(Flat(slots[i].position, slots[j].position), 2.0f * truck) << spec.sceneName;
+            for (const auto& [centre, reach] : obstacles)
+                EXPECT_GT(Flat(slots[i].position, centre), reach + truck) << spec.sceneName << " slot " << i + 1;
+            // Nose towards the middle.
+            Vector3 f = slots[i].rotation * Vector3::forward();
+            EXPECT_GT(Vector3::Dot(f, (Vector3{0, 0, 0} - slots[i].position).normalized()), 0.99f);
+        }
+        for (const TrackPoint& p : l.pickupPoints())
+            for (const auto& [centre, reach] : obstacles)
+                EXPECT_GT(Flat(p.position, centre), reach + 1.0f) << spec.sceneName << " pick-up " << p.name;
+    }
+}
+
+TEST(ArenaGeometry, SameSpecGivesTheSameVertexDataWithinBudget) {
+    for (const ArenaSpec& spec : ArenaSpecs::All()) {
+        ArenaGeometry a(spec), b(spec);
+        EXPECT_EQ(a.Fingerprint(), b.Fingerprint()) << spec.sceneName;
+        EXPECT_LE(a.triangleCount(), 40000) << spec.sceneName;
+        EXPECT_EQ(a.ramps.size(), spec.ramps.size());
+        EXPECT_EQ(a.hazards.size(), spec.hazards.size());
+    }
+}
+
+}  // namespace
