@@ -15,11 +15,13 @@
 #include "content/trucks/EffectTemplates.h"
 #include "content/trucks/TruckTemplates.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Showroom.h"
 
 namespace content {
 
 void RegisterScenes() {
     RegisterSandboxScene();
+    eng::RegisterShowroomScene();
     ContentMaterials::Register();
     SoundBank::Register();
     TruckTemplates::Register();
