@@ -4,7 +4,6 @@
 #include <string>
 
 #include "content/Scenes.h"
-#include "content/scene/TrackScene.h"
 #include "content/tracks/TrackGeometry.h"
 #include "content/tracks/TrackSpecs.h"
 #include "engine/core/Engine.h"
@@ -14,6 +13,12 @@
 #include "engine/render/Window.h"
 
 namespace {
+
+void RegisterOnce() {
+    static bool registered = false;
+    if (!registered) content::RegisterScenes();
+    registered = true;
+}
 
 // The vertex data of one track, no engine involved.
 void BM_TrackGeometry(benchmark::State& state) {
@@ -31,11 +36,7 @@ BENCHMARK(BM_TrackGeometry)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
 // Loading a whole track scene headless: geometry, meshes, colliders into a Bullet world, hooks.
 void BM_LoadTrackScene(benchmark::State& state) {
-    static bool registered = false;
-    if (!registered) {
-        content::RegisterScenes();
-        registered = true;
-    }
+    RegisterOnce();
     std::string name = content::TrackSpecs::All()[static_cast<size_t>(state.range(0))].sceneName;
     eng::Engine engine;
     for (auto _ : state) {
@@ -47,15 +48,14 @@ void BM_LoadTrackScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTrackScene)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
-// The Gallery's flyover drawn at 1280x720 in a (hidden, off-screen capable) GL window: one frame
-// per iteration, the buffer swap included.
-void BM_GalleryFlyoverFrame(benchmark::State& state) {
-    static bool registered = false;
-    if (!registered) {
-        content::RegisterScenes();
-        registered = true;
-    }
-    eng::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+// The Gallery's flyover drawn at 1280x720 in a hidden GL window (software GL here): one frame per
+// iteration, the buffer swap included. `level` is the quality level; `msaa` and `shadows` at 0
+// switch those off on top of it, to show what each costs.
+void FlyoverFrames(benchmark::State& state, int level, bool msaa, bool shadows) {
+    RegisterOnce();
+    eng::QualitySettings::SetQualityLevel(level);
+    if (!msaa) eng::QualitySettings::antiAliasing = 0;
+    if (!shadows) eng::QualitySettings::shadows = eng::ShadowQuality::Disable;
     eng::WindowOptions wo;
     wo.width = 1280;
     wo.height = 720;
@@ -86,13 +86,25 @@ void BM_GalleryFlyoverFrame(benchmark::State& state) {
         }
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["triangles"] = rs.stats().triangles;
-        state.SetLabel(eng::QualitySettings::names()[static_cast<size_t>(state.range(0))] + ", " +
-                       window->glRenderer());
+        state.counters["draws"] = rs.stats().drawItems;
+        state.SetLabel(eng::QualitySettings::names()[static_cast<size_t>(level)] + (msaa ? "" : ", no MSAA") +
+                       (shadows ? "" : ", no shadows") + ", " + window->glRenderer());
         eng::Resources::ClearBuilt();
     }
     window.reset();
+    eng::QualitySettings::SetQualityLevel(2);
+}
+
+void BM_GalleryFlyoverFrame(benchmark::State& state) {
+    FlyoverFrames(state, static_cast<int>(state.range(0)), true, true);
 }
 // Quality levels Low, Medium, High.
 BENCHMARK(BM_GalleryFlyoverFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();
+
+void BM_GalleryFlyoverFrameHighWithout(benchmark::State& state) {
+    FlyoverFrames(state, 2, state.range(0) != 0, state.range(0) != 1);
+}
+// 0: High without anti-aliasing, 1: High without shadows.
+BENCHMARK(BM_GalleryFlyoverFrameHighWithout)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "content/icons/GameIcons.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "content/catalogue/CatalogueIcons.h"
 #include "content/catalogue/IconPainter.h"
@@ -17,6 +18,11 @@ using eng::Color32;
 using P = IconPainter;
 
 constexpr int kAtlas = 512;
+// In sheet order.
+const char* const kNames[] = {"Icons/Truck0", "Icons/Truck1", "Icons/Truck2", "Icons/Truck3", "Icons/Truck4",
+                              "Icons/Truck5", "Icons/Rival", "Icons/Coin", "Icons/Experience", "Icons/Lock",
+                              "Icons/MedalGold", "Icons/MedalSilver", "Icons/MedalBronze", "Icons/Trophy",
+                              "Icons/Flag", "Icons/Nitro"};
 constexpr int kCell = GameIcons::kIconSize + 4;
 
 Color32 From(eng::Color c) { return c.ToColor32(); }
@@ -177,17 +183,13 @@ const GameIcons& GameIcons::Get() {
                                                                             static_cast<float>(y0), size, size),
                                                          {}, name)});
         };
-        for (int i = 0; i < TruckStyle::kCount; ++i) place(Truck(TruckStyle::ForIndex(i)), "Icons/Truck" + std::to_string(i));
-        place(Truck(TruckStyle::Opponent(0)), "Icons/Rival");
-        place(Coin(), "Icons/Coin");
-        place(Experience(), "Icons/Experience");
-        place(Lock(), "Icons/Lock");
-        place(Medal(Color32(246, 196, 50)), "Icons/MedalGold");
-        place(Medal(Color32(200, 204, 212)), "Icons/MedalSilver");
-        place(Medal(Color32(205, 128, 62)), "Icons/MedalBronze");
-        place(Trophy(), "Icons/Trophy");
-        place(Flag(), "Icons/Flag");
-        place(NitroBottle(), "Icons/Nitro");
+        const IconPainter painters[] = {
+            Truck(TruckStyle::ForIndex(0)), Truck(TruckStyle::ForIndex(1)), Truck(TruckStyle::ForIndex(2)),
+            Truck(TruckStyle::ForIndex(3)), Truck(TruckStyle::ForIndex(4)), Truck(TruckStyle::ForIndex(5)),
+            Truck(TruckStyle::Opponent(0)), Coin(), Experience(), Lock(), Medal(Color32(246, 196, 50)),
+            Medal(Color32(200, 204, 212)), Medal(Color32(205, 128, 62)), Trophy(), Flag(), NitroBottle()};
+        static_assert(std::size(painters) == std::size(kNames));
+        for (size_t i = 0; i < std::size(kNames); ++i) place(painters[i], kNames[i]);
         g.atlas->Apply();
         return g;
     }();
@@ -212,9 +214,15 @@ std::vector<GameIcons::Named> GameIcons::All() {
 }
 
 void GameIcons::Register() {
-    for (const Named& n : All()) {
-        std::shared_ptr<eng::Sprite> sprite = n.sprite;
-        eng::Resources::RegisterAsset<eng::Sprite>(n.name, [sprite] { return sprite; });
+    // Only this sheet's names: the sheet is painted when the first of them is loaded. The
+    // catalogue's icons reach the game through the profile's lists.
+    for (const char* name : kNames) {
+        std::string n = name;
+        eng::Resources::RegisterAsset<eng::Sprite>(n, [n]() -> std::shared_ptr<eng::Sprite> {
+            for (const Named& icon : Get().icons)
+                if (icon.name == n) return icon.sprite;
+            return nullptr;
+        });
     }
 }
 

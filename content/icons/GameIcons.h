@@ -12,9 +12,9 @@ namespace content {
 
 // The game's icons, drawn in code. This sheet holds the ones the catalogue does not: a side view
 // of each truck style as it is built (and the rival), coins, experience, the lock, the three
-// medals, the trophy, the chequered flag and the nitro bottle. Every icon of this sheet and of the
-// catalogue's (rims, paints, props, nitro flames, celebrations, decals, steering wheels) is
-// registered as a named Sprite asset: "Icons/Coin", "Icons/Truck3", "Icons/Rim2", ...
+// medals, the trophy, the chequered flag and the nitro bottle, each registered as a named Sprite
+// asset ("Icons/Coin", "Icons/Truck3", ...). All() adds the catalogue's icons (rims, paints,
+// props, nitro flames, celebrations, decals, steering wheels) for showing the whole set.
 class GameIcons {
 public:
     static constexpr int kIconSize = 96;

@@ -26,7 +26,8 @@ public:
     Hit Nearest(float x, float z, float radius) const;
 
 private:
-    Hit Measure(int sample, float x, float z) const;
+    // The piece from `sample` to the next seen from (x, z); sample -1 when farther than radius.
+    Hit Measure(int sample, float x, float z, float radius) const;
 
     const TrackLayout& layout_;
     float bucket_;
@@ -34,6 +35,7 @@ private:
     int nx_ = 0, nz_ = 0;
     std::vector<std::vector<int>> buckets_;
     mutable std::vector<Hit> scratch_;
+    std::vector<float> tanBank_, levelHalfWidth_;  // per sample
 };
 
 }  // namespace content

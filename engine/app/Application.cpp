@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/store/PreferenceStore.h"
 
 #ifndef DUSTBOWL_VERSION
@@ -200,6 +201,7 @@ int Application::RunHeadless(const AppOptions& o) {
     EngineStats stats;
     {
         Engine engine;
+        engine.GetSystem<RenderSystem>().SetScreenSize(o.width, o.height);  // headless layout follows --size
         if (int prepared = Prepare(o, engine); prepared != 0) return prepared;
         sceneName = engine.activeScene().name();
         const double seconds = o.seconds.value_or(10.0);

@@ -261,15 +261,25 @@ void InputSystem::InitSdlControllers() {
 }
 
 Vector2 InputSystem::ToPixels(float x, float y, uint32_t windowId) const {
+    // SDL reports window points; on a high-DPI screen the renderer and the interface work in
+    // drawable pixels, so points are scaled by drawable size over window size.
     int h = screenHeight_;
+    float sx = 1.0f, sy = 1.0f;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
-            int ww = 0, wh = 0;
+            int ww = 0, wh = 0, dw = 0, dh = 0;
             SDL_GetWindowSize(w, &ww, &wh);
-            if (wh > 0) h = wh;
+            SDL_GL_GetDrawableSize(w, &dw, &dh);
+            if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
+                sx = static_cast<float>(dw) / static_cast<float>(ww);
+                sy = static_cast<float>(dh) / static_cast<float>(wh);
+                h = dh;
+            } else if (wh > 0) {
+                h = wh;
+            }
         }
     }
-    return {x, static_cast<float>(h) - y};
+    return {x * sx, static_cast<float>(h) - y * sy};
 }
 
 void InputSystem::HandleSdlEvent(const SDL_Event& e) {

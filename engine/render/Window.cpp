@@ -46,7 +46,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error)
 
     std::string lastError = "unknown";
     // Desktop GL 3.3 core first, then OpenGL ES 3.0; each with multisampling halved until accepted.
-    for (bool gles : {false, true}) {
+    for (bool gles : {o.preferGles, !o.preferGles}) {
         for (int samples = std::max(o.msaaSamples, 0);; samples /= 2) {
             SDL_GL_ResetAttributes();
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);

@@ -16,6 +16,7 @@ struct WindowOptions {
     bool vsync = true;
     int msaaSamples = 4;  // a refused count is retried with fewer
     bool fullscreen = false;
+    bool preferGles = false;  // ask for OpenGL ES 3.0 before desktop GL (phone-class devices, tests)
 };
 
 // The game window with its OpenGL context (3.3 core, or OpenGL ES 3.0 where that is all there is).

@@ -31,14 +31,15 @@ float Coverage(const eng::Sprite& s) {
     return total ? static_cast<float>(drawn) / total : 0.0f;
 }
 
-TEST_F(GameIconsTest, EveryIconIsDrawnAndLoadsByName) {
+TEST_F(GameIconsTest, EveryIconIsDrawnAndTheSheetsLoadByName) {
     std::set<std::string> names;
     for (const GameIcons::Named& n : GameIcons::All()) {
         EXPECT_TRUE(names.insert(n.name).second) << "twice: " << n.name;
         ASSERT_NE(n.sprite, nullptr) << n.name;
         EXPECT_GT(Coverage(*n.sprite), 0.08f) << n.name << " is (nearly) empty";
-        EXPECT_EQ(eng::Resources::LoadAsset<eng::Sprite>(n.name), n.sprite) << n.name;
     }
+    for (const GameIcons::Named& n : GameIcons::Get().icons)
+        EXPECT_EQ(eng::Resources::LoadAsset<eng::Sprite>(n.name), n.sprite) << n.name;
     for (const char* kind : {"Icons/Truck0", "Icons/Truck5", "Icons/Rival", "Icons/Coin", "Icons/Experience",
                              "Icons/Lock", "Icons/MedalGold", "Icons/MedalSilver", "Icons/MedalBronze", "Icons/Trophy",
                              "Icons/Rim0", "Icons/Paint0", "Icons/Prop1", "Icons/NitroFlame0", "Icons/Celebration0",

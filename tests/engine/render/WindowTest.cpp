@@ -2,6 +2,7 @@
 #include "SceneKit.h"
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Light.h"
 #include "engine/render/TextMesh.h"
 
 using namespace eng;
@@ -85,4 +86,51 @@ TEST_F(DynamicMeshes, ThreeDTextIsDrawnInItsColour) {
             if (Near(b.GetPixel(x, y), Color32(0, 255, 0), 20)) ++green;
     EXPECT_GT(green, 500);
     EXPECT_FALSE(Near(b.GetPixel(128, 220), Color32(0, 255, 0), 20)) << "well above the line";
+}
+
+// Every built-in shader compiles as OpenGL ES 3.0 and draws the same picture there.
+TEST(GlesContext, TheShadersRunOnOpenGLES3) {
+    Window* shared = test::SharedGLWindow(256, 256);
+    ASSERT_NE(shared, nullptr);
+    WindowOptions o;
+    o.hidden = true;
+    o.width = o.height = 128;
+    o.msaaSamples = 0;
+    o.preferGles = true;
+    auto es = Window::Open(o);
+    ASSERT_NE(es, nullptr);
+    if (!es->isGles()) GTEST_SKIP() << "no OpenGL ES here";
+    {
+        LogCapture log;
+        Engine engine;
+        engine.GetSystem<RenderSystem>().UseWindow(*es);
+        engine.LoadSceneNow("Gles", [](Scene&) {
+            test::MakeCamera("Main", {0, 1, -6}, {0, 0, 0}, Color::black())->gameObject().SetTag("MainCamera");
+            GameObject::Create("Sun")->AddComponent<Light>()->transform().SetRotation(Quaternion::Euler(50, 30, 0));
+            const char* shaders[] = {"Standard", "Transparent/Diffuse", "Unlit/Color", "Unlit/Texture",
+                                     "Particles/Additive", "SkidMarks", "FX/MirrorReflection", "GUI/Text Shader"};
+            float x = -3.5f;
+            for (const char* name : shaders) {
+                auto m = std::make_shared<Material>(name);
+                m->EnableKeyword("_DETAIL_MULX2");
+                test::MakeBox(name, {x, 0, 0}, m, {0.8f, 0.8f, 0.8f});
+                x += 1.0f;
+            }
+            auto* cam2 = test::MakeCamera("Sky", {0, 0, 0}, {0, 1, 1});
+            cam2->clearFlags = CameraClearFlags::Skybox;
+            cam2->rect = Rect(0, 0.8f, 1, 0.2f);
+            cam2->depth = 1;
+        });
+        engine.RunFrames(2);
+        Bitmap b;
+        ASSERT_TRUE(engine.GetSystem<RenderSystem>().ReadPixels(b));
+        EXPECT_EQ(log.countOf(LogLevel::Error), 0) << "a shader failed to compile or link";
+        int lit = 0;
+        for (int x = 0; x < 128; ++x) lit += b.GetPixel(x, 64).r + b.GetPixel(x, 64).g + b.GetPixel(x, 64).b > 60;
+        EXPECT_GT(lit, 64) << "the boxes across the middle";
+        const Color32 sky = b.GetPixel(64, 120);
+        EXPECT_GT(sky.b, 100) << "the sky above";
+    }
+    es.reset();
+    shared->MakeCurrent();
 }
