@@ -22,14 +22,14 @@ void RegisterOnce() {
 
 // The vertex data of one track, no engine involved.
 void BM_TrackGeometry(benchmark::State& state) {
-    content::TrackSpec spec = content::TrackSpecs::All()[static_cast<size_t>(state.range(0))];
+    content::TrackSpec plan = content::TrackSpecs::All()[static_cast<size_t>(state.range(0))];
     int triangles = 0;
     for (auto _ : state) {
-        content::TrackGeometry g(spec);
+        content::TrackGeometry g(plan);
         triangles = g.triangleCount();
         benchmark::DoNotOptimize(triangles);
     }
-    state.SetLabel(spec.sceneName);
+    state.SetLabel(plan.sceneName);
     state.counters["triangles"] = triangles;
 }
 BENCHMARK(BM_TrackGeometry)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);

@@ -18,9 +18,9 @@ struct ArenaPiece {
 // ramps, hazards and gates stand. Angles run clockwise from +z seen from above.
 class ArenaLayout {
 public:
-    explicit ArenaLayout(const ArenaSpec& spec);
+    explicit ArenaLayout(const ArenaSpec& plan);
 
-    const ArenaSpec& spec() const { return spec_; }
+    const ArenaSpec& plan() const { return spec_; }
     // 0 at the centre, 1 on the floor's edge, wallScale() at the wall.
     float Measure(float x, float z) const;
     float wallScale() const { return 1.0f + spec_.bankWidth / spec_.radius; }

@@ -121,8 +121,8 @@ void BuildGallery() {
 }
 
 // A track with a truck parked on every grid slot, styles in turn.
-void BuildPreview(const TrackSpec& spec) {
-    TrackInfo* info = TrackScene::Build(spec);
+void BuildPreview(const TrackSpec& plan) {
+    TrackInfo* info = TrackScene::Build(plan);
     if (!info) return;
     GameObject* parked = GameObject::Create("Grid");
     int k = 0;
@@ -137,8 +137,8 @@ void BuildPreview(const TrackSpec& spec) {
 
 void GalleryScene::Register() {
     eng::SceneManager::Register("Gallery", [](eng::Scene&) { BuildGallery(); });
-    for (const TrackSpec& spec : TrackSpecs::All())
-        eng::SceneManager::Register(spec.sceneName + " Preview", [spec](eng::Scene&) { BuildPreview(spec); });
+    for (const TrackSpec& plan : TrackSpecs::All())
+        eng::SceneManager::Register(plan.sceneName + " Preview", [plan](eng::Scene&) { BuildPreview(plan); });
 }
 
 }  // namespace content

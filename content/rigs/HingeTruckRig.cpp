@@ -27,17 +27,17 @@ void HingeTruck::Steer(float degrees, bool rearCounterSteer) const {
     }
 }
 
-HingeTruck BuildHingeTruck(const HingeTruckSpec& spec) {
+HingeTruck BuildHingeTruck(const HingeTruckSpec& plan) {
     HingeTruck truck;
-    truck.root = GameObject::Create(spec.name);
+    truck.root = GameObject::Create(plan.name);
     truck.root->SetLayer(LayerMask::Default);
-    truck.root->transform().SetPositionAndRotation(spec.position, Quaternion::Euler(0.0f, spec.yaw, 0.0f));
+    truck.root->transform().SetPositionAndRotation(plan.position, Quaternion::Euler(0.0f, plan.yaw, 0.0f));
     truck.body = truck.root->AddComponent<Rigidbody>();
-    truck.body->SetMass(spec.chassisMass);
+    truck.body->SetMass(plan.chassisMass);
     // The chassis rides above the wheel tops so it never touches its own wheels.
     auto* chassis = truck.root->AddComponent<BoxCollider>();
-    chassis->SetSize({spec.track - 2.0f * 0.3f, 0.5f, spec.wheelBase + 0.6f});
-    chassis->SetCenter({0.0f, spec.wheelRadius + 0.35f, 0.0f});
+    chassis->SetSize({plan.track - 2.0f * 0.3f, 0.5f, plan.wheelBase + 0.6f});
+    chassis->SetCenter({0.0f, plan.wheelRadius + 0.35f, 0.0f});
 
     truck.wheelMaterial = std::make_shared<PhysicMaterial>("Wheel");
     truck.wheelMaterial->dynamicFriction = 1.0f;
@@ -45,25 +45,25 @@ HingeTruck BuildHingeTruck(const HingeTruckSpec& spec) {
 
     static constexpr const char* kCorners[4] = {"FL", "FR", "RL", "RR"};
     for (int i = 0; i < 4; ++i) {
-        const float x = (i % 2 == 0 ? -0.5f : 0.5f) * spec.track;
-        const float z = (i < 2 ? 0.5f : -0.5f) * spec.wheelBase;
+        const float x = (i % 2 == 0 ? -0.5f : 0.5f) * plan.track;
+        const float z = (i < 2 ? 0.5f : -0.5f) * plan.wheelBase;
         GameObject* knuckle =
             GameObject::Create(std::string("Knuckle") + kCorners[i], &truck.root->transform());
         knuckle->transform().SetLocalPosition({x, 0.0f, z});
-        knuckle->AddComponent<Rigidbody>()->SetMass(spec.knuckleMass);
+        knuckle->AddComponent<Rigidbody>()->SetMass(plan.knuckleMass);
         auto* steer = knuckle->AddComponent<HingeJoint>();
         steer->SetAxis(Vector3::up());
         steer->SetConnectedBody(truck.body);
         steer->SetUseSpring(true);
-        steer->SetSpring({spec.steerSpring, spec.steerDamper, 0.0f});
+        steer->SetSpring({plan.steerSpring, plan.steerDamper, 0.0f});
         steer->SetUseLimits(true);
-        steer->SetLimits({-spec.maxSteer, spec.maxSteer, 0.0f});
+        steer->SetLimits({-plan.maxSteer, plan.maxSteer, 0.0f});
 
         GameObject* wheel = GameObject::Create(std::string("Wheel") + kCorners[i], &knuckle->transform());
         auto* rb = wheel->AddComponent<Rigidbody>();
-        rb->SetMass(spec.wheelMass);
+        rb->SetMass(plan.wheelMass);
         auto* sphere = wheel->AddComponent<SphereCollider>();
-        sphere->SetRadius(spec.wheelRadius);
+        sphere->SetRadius(plan.wheelRadius);
         sphere->SetSharedMaterial(truck.wheelMaterial);
         auto* axle = wheel->AddComponent<HingeJoint>();
         axle->SetAxis(Vector3::right());

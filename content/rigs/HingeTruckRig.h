@@ -45,6 +45,6 @@ struct HingeTruck {
     void Steer(float degrees, bool rearCounterSteer = false) const;
 };
 
-HingeTruck BuildHingeTruck(const HingeTruckSpec& spec = {});
+HingeTruck BuildHingeTruck(const HingeTruckSpec& plan = {});
 
 }  // namespace content::rigs

@@ -43,46 +43,46 @@ std::shared_ptr<TriangleMesh> MakeRollingGround(int cells, float size, float bum
     return mesh;
 }
 
-TrackRig BuildTrackRig(const TrackRigSpec& spec) {
+TrackRig BuildTrackRig(const TrackRigSpec& plan) {
     TrackRig rig;
-    RandomGenerator random(spec.seed);
+    RandomGenerator random(plan.seed);
     rig.track = GameObject::Create("Track");
     rig.track->SetLayer(LayerMask::Ground);
     rig.track->AddComponent<MeshCollider>()->SetSharedMesh(
-        MakeRollingGround(spec.gridCells, spec.size, spec.bumpHeight));
+        MakeRollingGround(plan.gridCells, plan.size, plan.bumpHeight));
 
     // Obstacles in a ring outside the trucks' area.
-    for (int i = 0; i < spec.boxes; ++i) {
+    for (int i = 0; i < plan.boxes; ++i) {
         const float angle = random.Range(0.0f, 2.0f * Mathf::PI);
-        const float radius = random.Range(0.3f, 0.45f) * spec.size;
+        const float radius = random.Range(0.3f, 0.45f) * plan.size;
         const Vector3 size{random.Range(1.0f, 4.0f), random.Range(1.0f, 3.0f), random.Range(1.0f, 4.0f)};
         const float x = std::cos(angle) * radius, z = std::sin(angle) * radius;
         GameObject* box = GameObject::Create("Obstacle" + std::to_string(i));
         box->SetLayer(LayerMask::Ground);
-        box->transform().SetPosition({x, RollingGroundHeight(x, z, spec.bumpHeight) + size.y * 0.5f, z});
+        box->transform().SetPosition({x, RollingGroundHeight(x, z, plan.bumpHeight) + size.y * 0.5f, z});
         box->AddComponent<BoxCollider>()->SetSize(size);
         rig.boxes.push_back(box);
     }
 
     // Trucks on a square grid around the centre, each gate a trigger across a truck's path.
-    const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(spec.trucks)))));
+    const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(plan.trucks)))));
     const float spacing = 9.0f;
-    for (int i = 0; i < spec.trucks; ++i) {
+    for (int i = 0; i < plan.trucks; ++i) {
         const float x = (static_cast<float>(i % side) - 0.5f * static_cast<float>(side - 1)) * spacing;
         const float z = (static_cast<float>(i / side) - 0.5f * static_cast<float>(side - 1)) * spacing;
         WheelTruckSpec truck;
         truck.name = "Truck" + std::to_string(i);
-        truck.position = {x, RollingGroundHeight(x, z, spec.bumpHeight) + 0.45f, z};
+        truck.position = {x, RollingGroundHeight(x, z, plan.bumpHeight) + 0.45f, z};
         truck.yaw = random.Range(0.0f, 360.0f);
         rig.trucks.push_back(BuildWheelTruck(truck));
     }
-    for (int i = 0; i < spec.triggers; ++i) {
+    for (int i = 0; i < plan.triggers; ++i) {
         const float angle =
-            2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(std::max(1, spec.triggers));
+            2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(std::max(1, plan.triggers));
         const float radius = 0.5f * static_cast<float>(side) * spacing + 6.0f;
         const float x = std::cos(angle) * radius, z = std::sin(angle) * radius;
         GameObject* gate = GameObject::Create("Gate" + std::to_string(i));
-        gate->transform().SetPositionAndRotation({x, RollingGroundHeight(x, z, spec.bumpHeight) + 1.5f, z},
+        gate->transform().SetPositionAndRotation({x, RollingGroundHeight(x, z, plan.bumpHeight) + 1.5f, z},
                                                  Quaternion::Euler(0.0f, -angle * Mathf::Rad2Deg, 0.0f));
         auto* trigger = gate->AddComponent<BoxCollider>();
         trigger->SetSize({1.0f, 3.0f, 12.0f});

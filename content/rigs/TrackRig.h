@@ -35,6 +35,6 @@ struct TrackRig {
 std::shared_ptr<eng::TriangleMesh> MakeRollingGround(int cells, float size, float bumpHeight);
 float RollingGroundHeight(float x, float z, float bumpHeight);
 
-TrackRig BuildTrackRig(const TrackRigSpec& spec = {});
+TrackRig BuildTrackRig(const TrackRigSpec& plan = {});
 
 }  // namespace content::rigs

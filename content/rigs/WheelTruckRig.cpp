@@ -26,31 +26,31 @@ void WheelTruck::SetSteerAngle(float degrees) const {
     wheels[1]->SetSteerAngle(degrees);
 }
 
-WheelTruck BuildWheelTruck(const WheelTruckSpec& spec) {
+WheelTruck BuildWheelTruck(const WheelTruckSpec& plan) {
     WheelTruck truck;
-    truck.root = GameObject::Create(spec.name);
+    truck.root = GameObject::Create(plan.name);
     truck.root->SetLayer(LayerMask::Default);
-    truck.root->transform().SetPositionAndRotation(spec.position, Quaternion::Euler(0.0f, spec.yaw, 0.0f));
+    truck.root->transform().SetPositionAndRotation(plan.position, Quaternion::Euler(0.0f, plan.yaw, 0.0f));
     truck.body = truck.root->AddComponent<Rigidbody>();
-    truck.body->SetMass(spec.mass);
+    truck.body->SetMass(plan.mass);
     auto* chassis = truck.root->AddComponent<BoxCollider>();
-    chassis->SetSize(spec.chassisSize);
-    chassis->SetCenter({0.0f, WheelTruck::kWheelTop + spec.chassisSize.y * 0.5f, 0.0f});
+    chassis->SetSize(plan.chassisSize);
+    chassis->SetCenter({0.0f, WheelTruck::kWheelTop + plan.chassisSize.y * 0.5f, 0.0f});
 
     static constexpr const char* kNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    const float restExtension = spec.suspensionDistance * (1.0f - spec.targetPosition);
+    const float restExtension = plan.suspensionDistance * (1.0f - plan.targetPosition);
     for (int i = 0; i < 4; ++i) {
-        const float x = (i % 2 == 0 ? -0.5f : 0.5f) * spec.track;
-        const float z = (i < 2 ? 0.5f : -0.5f) * spec.wheelBase;
+        const float x = (i % 2 == 0 ? -0.5f : 0.5f) * plan.track;
+        const float z = (i < 2 ? 0.5f : -0.5f) * plan.wheelBase;
         GameObject* go = GameObject::Create(kNames[i], &truck.root->transform());
         go->transform().SetLocalPosition({x, WheelTruck::kWheelTop, z});
         auto* wheel = go->AddComponent<WheelCollider>();
-        wheel->SetRadius(spec.wheelRadius);
-        wheel->SetMass(spec.wheelMass);
-        wheel->SetSuspensionDistance(spec.suspensionDistance);
-        wheel->SetSuspensionSpring({spec.spring, spec.damper, spec.targetPosition});
+        wheel->SetRadius(plan.wheelRadius);
+        wheel->SetMass(plan.wheelMass);
+        wheel->SetSuspensionDistance(plan.suspensionDistance);
+        wheel->SetSuspensionSpring({plan.spring, plan.damper, plan.targetPosition});
         // Forces act a little below the chassis, which keeps body roll moderate.
-        wheel->SetForceAppPointDistance(restExtension + spec.wheelRadius);
+        wheel->SetForceAppPointDistance(restExtension + plan.wheelRadius);
         truck.wheels[static_cast<size_t>(i)] = wheel;
     }
     return truck;

@@ -45,6 +45,6 @@ struct WheelTruck {
     static constexpr float kWheelTop = 0.2f;
 };
 
-WheelTruck BuildWheelTruck(const WheelTruckSpec& spec = {});
+WheelTruck BuildWheelTruck(const WheelTruckSpec& plan = {});
 
 }  // namespace content::rigs

@@ -49,7 +49,7 @@ void BuildBowl(const ArenaGeometry& g, Transform* parent) {
     SceneKit::Drawn("Surroundings", parent, g.surroundings, {world})->SetLayer(eng::LayerMask::Ground);
     GameObject* solids = GameObject::Create("Solids", parent);
     for (const PropCollider& c : g.colliders) SceneKit::Box(c.kind, &solids->transform(), c.centre, c.rotation, c.size, false);
-    auto floor = ContentMaterials::Surface(g.layout.spec().floor);
+    auto floor = ContentMaterials::Surface(g.layout.plan().floor);
     GameObject* ramps = GameObject::Create("Ramps", parent);
     for (size_t i = 0; i < g.ramps.size(); ++i) {
         GameObject* r = SceneKit::Solid("Ramp " + std::to_string(i + 1), &ramps->transform(), g.ramps[i], world, floor);
@@ -95,12 +95,12 @@ GameObject* NeonGate(const ArenaGeometry& g, const TrackPoint& at, Transform* pa
 
 }  // namespace
 
-TrackInfo* ArenaScene::Build(const ArenaSpec& spec, bool withCamera) {
-    ArenaGeometry g(spec);
+TrackInfo* ArenaScene::Build(const ArenaSpec& plan, bool withCamera) {
+    ArenaGeometry g(plan);
     const ArenaLayout& l = g.layout;
     GameObject* root = GameObject::Create("Arena");
     auto* info = root->AddComponent<TrackInfo>();
-    info->sceneName = spec.sceneName;
+    info->sceneName = plan.sceneName;
     info->minimapHeight = std::max(l.extentX(), l.extentZ()) * 1.9f;
     GameObject* env = GameObject::Create("Environment", &root->transform());
     env->SetLayer(eng::LayerMask::Ground);
@@ -133,7 +133,7 @@ TrackInfo* ArenaScene::Build(const ArenaSpec& spec, bool withCamera) {
         for (const TrackPoint& p : l.gates()) NeonGate(g, p, &course->transform());
         info->trackManager = course;
     }
-    if (spec.sceneName == "Free Mode")
+    if (plan.sceneName == "Free Mode")
         info->respawnPoint = SceneKit::Point(l.respawnPoint().name, &root->transform(), l.respawnPoint().position,
                                              l.respawnPoint().rotation);
     const TrackPoint& cam = l.overviewCamera();
@@ -145,8 +145,8 @@ TrackInfo* ArenaScene::Build(const ArenaSpec& spec, bool withCamera) {
 }
 
 void ArenaScene::RegisterAll() {
-    for (const ArenaSpec& spec : ArenaSpecs::All())
-        eng::SceneManager::Register(spec.sceneName, [spec](eng::Scene&) { Build(spec); });
+    for (const ArenaSpec& plan : ArenaSpecs::All())
+        eng::SceneManager::Register(plan.sceneName, [plan](eng::Scene&) { Build(plan); });
 }
 
 }  // namespace content

@@ -44,7 +44,7 @@ void BuildEnvironment(const TrackGeometry& g, Transform* parent) {
                                            {world}, false);
         tile->SetLayer(eng::LayerMask::Ground);
     }
-    auto surface = ContentMaterials::Surface(g.layout.spec().roadSurface);
+    auto surface = ContentMaterials::Surface(g.layout.plan().roadSurface);
     GameObject* road = GameObject::Create("Road", parent);
     GameObject* structures = GameObject::Create("Structures", parent);
     for (size_t i = 0; i < g.roads.road.size(); ++i) {
@@ -69,7 +69,7 @@ void BuildEnvironment(const TrackGeometry& g, Transform* parent) {
     Vector3 foot = g.layout.SampleAt(0.0f).centre;
     GameObject* arch = SceneKit::Drawn("FinishArch", parent, g.finishArch, {world});
     arch->transform().SetPositionAndRotation(foot, line.rotation);
-    float span = g.layout.spec().roadWidth + 5.0f;
+    float span = g.layout.plan().roadWidth + 5.0f;
     for (int side = -1; side <= 1; side += 2) {
         Vector3 p = foot + line.rotation * Vector3{side * span * 0.5f, 4.0f, 0.0f};
         SceneKit::Box("Pillar", &arch->transform(), p, line.rotation, {1.6f, 8.6f, 1.6f}, false);
@@ -92,16 +92,16 @@ GameObject* Gate(const TrackGeometry& g, const TrackVolume& v, const MeshData& f
 
 }  // namespace
 
-TrackInfo* TrackScene::Build(const TrackSpec& spec, bool withCamera) {
-    TrackGeometry g(spec);
+TrackInfo* TrackScene::Build(const TrackSpec& plan, bool withCamera) {
+    TrackGeometry g(plan);
     if (!g.layout.valid()) {
-        eng::Log::Error("Track '" + spec.sceneName + "' has no centreline to build");
+        eng::Log::Error("Track '" + plan.sceneName + "' has no centreline to build");
         return nullptr;
     }
     const TrackLayout& l = g.layout;
     GameObject* root = GameObject::Create("Track");
     auto* info = root->AddComponent<TrackInfo>();
-    info->sceneName = spec.sceneName;
+    info->sceneName = plan.sceneName;
     info->lapLength = l.length();
     info->minimapHeight = l.minimapHeight();
     info->centre = (l.boundsMin() + l.boundsMax()) * 0.5f;
@@ -173,8 +173,8 @@ TrackInfo* TrackScene::Build(const TrackSpec& spec, bool withCamera) {
 }
 
 void TrackScene::RegisterAll() {
-    for (const TrackSpec& spec : TrackSpecs::All())
-        eng::SceneManager::Register(spec.sceneName, [spec](eng::Scene&) { Build(spec); });
+    for (const TrackSpec& plan : TrackSpecs::All())
+        eng::SceneManager::Register(plan.sceneName, [plan](eng::Scene&) { Build(plan); });
 }
 
 }  // namespace content

@@ -12,10 +12,10 @@ class TrackInfo;
 // Builds a race track into the scene being loaded: the land, road, walls, props and gates with
 // their colliders on "Ground", the race furniture (route, grid, finish line, checkpoints, zones,
 // camera points) as plain objects, the sun and sky, and a main camera on the starting-grid view.
-// Returns the TrackInfo on the "Track" root, or null (logged) for a spec with no centreline.
+// Returns the TrackInfo on the "Track" root, or null (logged) for a plan with no centreline.
 struct TrackScene {
     // withCamera adds a "Main Camera" on the starting-grid view (the race brings its own cameras).
-    static TrackInfo* Build(const TrackSpec& spec, bool withCamera = true);
+    static TrackInfo* Build(const TrackSpec& plan, bool withCamera = true);
     // Registers "Track # 1" ... "Track # 10" with the scene manager.
     static void RegisterAll();
 };

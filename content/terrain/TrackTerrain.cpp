@@ -49,19 +49,19 @@ float TrackTerrain::FarHeight(const TrackLayout& layout, const std::vector<int>&
         hSum += w * c.y;
     }
     float base = wSum > 0.0f ? hSum / wSum : 0.0f;
-    const TrackSpec& spec = layout.spec();
-    float hills = Fractal(x, z, spec.seed) * Amplitude(spec.theme) * spec.hilliness;
+    const TrackSpec& plan = layout.plan();
+    float hills = Fractal(x, z, plan.seed) * Amplitude(plan.theme) * plan.hilliness;
     // A rim of higher ground round the edge of the map closes the view.
     float ex = std::min(x - t.origin.x, t.origin.x + t.width() - x);
     float ez = std::min(z - t.origin.z, t.origin.z + t.depth() - z);
     float edge = 1.0f - Mathf::Clamp01(std::min(ex, ez) / (kMargin * 0.6f));
-    return base + hills + edge * edge * (18.0f + Amplitude(spec.theme));
+    return base + hills + edge * edge * (18.0f + Amplitude(plan.theme));
 }
 
 TerrainData TrackTerrain::Build(TrackLayout& layout, const RoadIndex& roads) {
     TerrainData t;
     if (!layout.valid()) return t;
-    const TrackSpec& spec = layout.spec();
+    const TrackSpec& plan = layout.plan();
     Vector3 lo = layout.boundsMin(), hi = layout.boundsMax();
     // Square, as the physics heightfield is.
     float extent = std::max(hi.x - lo.x, hi.z - lo.z) + 2.0f * kMargin;
@@ -73,7 +73,7 @@ TerrainData TrackTerrain::Build(TrackLayout& layout, const RoadIndex& roads) {
 
     std::vector<int> coarse;
     for (int i = 0; i < static_cast<int>(layout.samples().size()); i += 8) coarse.push_back(i);
-    float hw = spec.roadWidth * 0.5f;
+    float hw = plan.roadWidth * 0.5f;
     // Any ground point inside a road triangle's cell must lie under the road.
     float underRadius = hw + cell * 1.4143f + 0.5f;
     float blend = 55.0f;
@@ -100,14 +100,14 @@ TerrainData TrackTerrain::Build(TrackLayout& layout, const RoadIndex& roads) {
         }
 
     // Texture layers by cell: the road's own surface under it, a dirt shoulder, then the land.
-    SurfaceLayer shoulder = spec.roadSurface == SurfaceLayer::Mud ? SurfaceLayer::Mud : SurfaceLayer::Dirt;
+    SurfaceLayer shoulder = plan.roadSurface == SurfaceLayer::Mud ? SurfaceLayer::Mud : SurfaceLayer::Dirt;
     for (int cz = 0; cz < nz; ++cz)
         for (int cx = 0; cx < nx; ++cx) {
             float x = corner.x + (cx + 0.5f) * cell, z = corner.z + (cz + 0.5f) * cell;
             float* w = t.cellWeights(cx, cz);
             RoadIndex::Hit near = roads.Nearest(x, z, hw + 12.0f);
             if (near.sample >= 0 && near.distance <= hw) {
-                w[static_cast<int>(spec.roadSurface)] = 1.0f;
+                w[static_cast<int>(plan.roadSurface)] = 1.0f;
                 continue;
             }
             if (near.sample >= 0) {
@@ -116,7 +116,7 @@ TerrainData TrackTerrain::Build(TrackLayout& layout, const RoadIndex& roads) {
             }
             float n1 = Mathf::PerlinNoise(x / 55.0f + 3.1f, z / 55.0f + 7.7f);
             float n2 = Mathf::PerlinNoise(x / 90.0f + 11.3f, z / 90.0f + 1.9f);
-            switch (spec.theme) {
+            switch (plan.theme) {
                 case TrackTheme::Desert:
                     w[static_cast<int>(SurfaceLayer::Sand)] = 0.5f + n1;
                     w[static_cast<int>(SurfaceLayer::Dirt)] = 0.6f * n2 + 0.2f;

@@ -128,10 +128,10 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
     tileCells = std::max(tileCells, 1);
     int tiles = ((terrain.cellsX + tileCells - 1) / tileCells) * ((terrain.cellsZ + tileCells - 1) / tileCells);
     set.byTile.assign(static_cast<size_t>(tiles), {});
-    const TrackSpec& spec = layout.spec();
-    RandomGenerator rng(spec.seed * 7919u + 17u);
+    const TrackSpec& plan = layout.plan();
+    RandomGenerator rng(plan.seed * 7919u + 17u);
     std::vector<Placed> placed;
-    float hw = spec.roadWidth * 0.5f;
+    float hw = plan.roadWidth * 0.5f;
 
     auto put = [&](const MeshData& mesh, Vector3 at, float yaw, float radius) {
         Pose pose;
@@ -150,7 +150,7 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
     };
 
     // Mesas stand well back from the road, most of them out towards the rim.
-    int mesas = spec.theme == TrackTheme::MudFlats ? 5 : 10;
+    int mesas = plan.theme == TrackTheme::MudFlats ? 5 : 10;
     for (int k = 0, tries = 0; k < mesas && tries < 400; ++tries) {
         Vector3 p = randomPoint(30.0f);
         float radius = rng.Range(18.0f, 38.0f);
@@ -195,8 +195,8 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
     }
 
     // Rocks, cacti and scrub everywhere else.
-    bool desert = spec.theme == TrackTheme::Desert || spec.theme == TrackTheme::Canyon;
-    for (int tries = 0; set.count < spec.props && tries < spec.props * 20; ++tries) {
+    bool desert = plan.theme == TrackTheme::Desert || plan.theme == TrackTheme::Canyon;
+    for (int tries = 0; set.count < plan.props && tries < plan.props * 20; ++tries) {
         Vector3 p = randomPoint(20.0f);
         float roll = rng.value();
         if (roll < 0.3f) {

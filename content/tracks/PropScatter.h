@@ -30,7 +30,7 @@ struct PropSet {
 };
 
 // Places mesas, rocks, scrub, cacti, fences and tyre stacks round a track from its seed: the
-// same spec always gives the same scene. Nothing stands on the road or its shoulders.
+// same plan always gives the same scene. Nothing stands on the road or its shoulders.
 class PropScatter {
 public:
     static PropSet Scatter(const TrackLayout& layout, const TerrainData& terrain, const RoadIndex& roads,

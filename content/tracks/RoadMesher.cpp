@@ -35,7 +35,7 @@ Color Darken(Color c, float k) { return Shade(Color{c.r, c.g, c.b, 1.0f}, k); }
 void RoadMesher::AddSurface(MeshData& m, const TrackLayout& layout, int i, int j, const Palette& palette) {
     const RoadSample& a = At(layout, i);
     const RoadSample& b = At(layout, j);
-    SurfaceLayer surface = layout.spec().roadSurface;
+    SurfaceLayer surface = layout.plan().roadSurface;
     Color base = palette.layer(surface);
     bool painted = surface == SurfaceLayer::Asphalt;
     float hw = a.halfWidth;

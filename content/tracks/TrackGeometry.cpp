@@ -15,20 +15,20 @@ const Color kOrange{0.95f, 0.50f, 0.10f, 1.0f};
 const Color kBoard{0.92f, 0.86f, 0.2f, 1.0f};
 }  // namespace
 
-TrackGeometry::TrackGeometry(const TrackSpec& spec) : layout(spec), palette(Palette::For(spec.theme)) {
+TrackGeometry::TrackGeometry(const TrackSpec& plan) : layout(plan), palette(Palette::For(plan.theme)) {
     if (!layout.valid()) return;
     RoadIndex roadIndex(layout);
     terrain = TrackTerrain::Build(layout, roadIndex);
     terrainTiles = TerrainMesher::BuildTiles(terrain, palette, kTerrainTileCells);
     roads = RoadMesher::Build(layout, terrain, roadIndex, palette);
     props = PropScatter::Scatter(layout, terrain, roadIndex, palette, kTerrainTileCells);
-    float span = spec.roadWidth + 5.0f;
+    float span = plan.roadWidth + 5.0f;
     finishArch = TrackFurniture::FinishArch(span, 7.0f);
     timeGate = TrackFurniture::GateFrame(span, 6.0f, kTeal);
     speedTrap = TrackFurniture::GateFrame(span, 6.0f, kOrange);
     brakeBoard = TrackFurniture::MarkerBoard(kBoard);
     for (const RampPlacement& r : layout.ramps())
-        ramps.push_back(TrackFurniture::Ramp(r.spec.width, r.spec.length, r.spec.height));
+        ramps.push_back(TrackFurniture::Ramp(r.plan.width, r.plan.length, r.plan.height));
 }
 
 int TrackGeometry::triangleCount() const {

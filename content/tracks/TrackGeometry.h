@@ -10,12 +10,12 @@
 
 namespace content {
 
-// All the vertex data of one track, built from its spec with no engine involved: the layout,
+// All the vertex data of one track, built from its plan with no engine involved: the layout,
 // the terrain and its tiles, the road and its structures, props and furniture.
 struct TrackGeometry {
     static constexpr int kTerrainTileCells = 28;
 
-    explicit TrackGeometry(const TrackSpec& spec);
+    explicit TrackGeometry(const TrackSpec& plan);
 
     TrackLayout layout;
     Palette palette;
@@ -29,7 +29,7 @@ struct TrackGeometry {
 
     // Every triangle drawn for the track (each gate counted once per placement).
     int triangleCount() const;
-    // A fingerprint of every mesh, to check that a spec always gives the same track.
+    // A fingerprint of every mesh, to check that a plan always gives the same track.
     uint64_t Fingerprint() const;
 };
 

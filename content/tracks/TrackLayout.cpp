@@ -35,7 +35,7 @@ Vector3 RoadSample::bankedRight() const {
 
 Vector3 RoadSample::SurfaceAt(float lateral) const { return centre + bankedRight() * lateral; }
 
-TrackLayout::TrackLayout(const TrackSpec& spec) : spec_(spec), spline_(spec.controlPoints) {
+TrackLayout::TrackLayout(const TrackSpec& plan) : spec_(plan), spline_(plan.controlPoints) {
     if (!spline_.valid()) return;
     BuildSamples();
     MarkKerbsAndBarriers();
@@ -240,7 +240,7 @@ void TrackLayout::PlaceGatesAndZones() {
         RoadSample s = SampleAt(d);
         float lateral = r.side * (s.halfWidth - r.width * 0.5f - 0.3f);
         RampPlacement p;
-        p.spec = r;
+        p.plan = r;
         p.position = s.SurfaceAt(lateral);
         // Along the road's slope and bank, so the ramp's foot lies flush on the surface.
         Vector3 up = Vector3::Cross(s.forward, s.bankedRight()).normalized();

@@ -52,12 +52,12 @@ struct TrackVolume {
 struct RampPlacement {
     eng::Vector3 position;     // foot of the ramp, centre of its width
     eng::Quaternion rotation;  // +Z up the ramp
-    RampSpec spec;
+    RampSpec plan;
 };
 
 // Everything about a track that is measured along its centreline: the road cross-sections and
 // the race furniture (waypoints, grid slots, gates, zones, camera points). Pure data, built the
-// same way every time from the same spec.
+// same way every time from the same plan.
 class TrackLayout {
 public:
     static constexpr float kRoadStep = 2.5f;
@@ -65,9 +65,9 @@ public:
     static constexpr float kSlotLength = 5.5f;      // a grid slot's footprint along the road
     static constexpr float kSlotWidth = 3.6f;
 
-    explicit TrackLayout(const TrackSpec& spec);
+    explicit TrackLayout(const TrackSpec& plan);
 
-    const TrackSpec& spec() const { return spec_; }
+    const TrackSpec& plan() const { return spec_; }
     const ClosedSpline& spline() const { return spline_; }
     float length() const { return spline_.length(); }
     bool valid() const { return spline_.valid() && !samples_.empty(); }

@@ -229,8 +229,8 @@ std::vector<TrackSpec> TrackSpecs::All() {
 }
 
 TrackSpec TrackSpecs::Named(std::string_view sceneName) {
-    for (TrackSpec& spec : All())
-        if (spec.sceneName == sceneName) return spec;
+    for (TrackSpec& plan : All())
+        if (plan.sceneName == sceneName) return plan;
     return {};
 }
 

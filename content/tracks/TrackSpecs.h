@@ -9,7 +9,7 @@ namespace content {
 // The game's ten race tracks, "Track # 1" to "Track # 10".
 struct TrackSpecs {
     static std::vector<TrackSpec> All();
-    // The spec with that scene name, or an empty spec (no control points) when there is none.
+    // The plan with that scene name, or an empty plan (no control points) when there is none.
     static TrackSpec Named(std::string_view sceneName);
 };
 

@@ -27,38 +27,38 @@ TEST(ArenaSpecs, SevenDerbyArenasAndTheFreeDriveArena) {
 }
 
 TEST(ArenaLayout, EverySpawnPointIsOnTheFloorInsideTheWalls) {
-    for (const ArenaSpec& spec : ArenaSpecs::All()) {
-        ArenaLayout l(spec);
+    for (const ArenaSpec& plan : ArenaSpecs::All()) {
+        ArenaLayout l(plan);
         std::vector<TrackPoint> points = l.truckSlots();
         points.insert(points.end(), l.pickupPoints().begin(), l.pickupPoints().end());
         points.insert(points.end(), l.gates().begin(), l.gates().end());
         points.push_back(l.respawnPoint());
         for (const TrackPoint& p : points) {
-            EXPECT_LT(l.Measure(p.position.x, p.position.z), 0.95f) << spec.sceneName << " " << p.name;
-            EXPECT_NEAR(l.GroundHeight(p.position.x, p.position.z), 0.0f, 1e-3f) << spec.sceneName << " " << p.name;
+            EXPECT_LT(l.Measure(p.position.x, p.position.z), 0.95f) << plan.sceneName << " " << p.name;
+            EXPECT_NEAR(l.GroundHeight(p.position.x, p.position.z), 0.0f, 1e-3f) << plan.sceneName << " " << p.name;
         }
         // The wall itself stands where the layout says it does.
-        ArenaGeometry g(spec);
+        ArenaGeometry g(plan);
         for (const Vector3& v : g.wall.vertices) {
             float m = l.Measure(v.x, v.z);
-            ASSERT_GE(m, l.wallScale() - 1e-3f) << spec.sceneName;
+            ASSERT_GE(m, l.wallScale() - 1e-3f) << plan.sceneName;
         }
     }
 }
 
 TEST(ArenaLayout, PickupPointsAreNamedByTheirIndex) {
-    for (const ArenaSpec& spec : ArenaSpecs::All()) {
-        ArenaLayout l(spec);
-        ASSERT_EQ(static_cast<int>(l.pickupPoints().size()), spec.pickupPoints) << spec.sceneName;
+    for (const ArenaSpec& plan : ArenaSpecs::All()) {
+        ArenaLayout l(plan);
+        ASSERT_EQ(static_cast<int>(l.pickupPoints().size()), plan.pickupPoints) << plan.sceneName;
         for (size_t i = 0; i < l.pickupPoints().size(); ++i)
-            EXPECT_EQ(l.pickupPoints()[i].name, std::to_string(i)) << spec.sceneName;
+            EXPECT_EQ(l.pickupPoints()[i].name, std::to_string(i)) << plan.sceneName;
         EXPECT_EQ(l.respawnPoint().name, "01");
     }
 }
 
 TEST(ArenaLayout, TrucksStartClearOfEachOtherAndOfRampsAndHazards) {
-    for (const ArenaSpec& spec : ArenaSpecs::All()) {
-        ArenaLayout l(spec);
+    for (const ArenaSpec& plan : ArenaSpecs::All()) {
+        ArenaLayout l(plan);
         const auto& slots = l.truckSlots();
         std::vector<std::pair<Vector3, float>> obstacles;  // centre and reach
         for (const auto& r : l.ramps()) {
@@ -70,26 +70,26 @@ TEST(ArenaLayout, TrucksStartClearOfEachOtherAndOfRampsAndHazards) {
         const float truck = 3.2f;  // half the diagonal of a truck's footprint
         for (size_t i = 0; i < slots.size(); ++i) {
             for (size_t j = i + 1; j < slots.size(); ++j)
-                EXPECT_GT(Flat(slots[i].position, slots[j].position), 2.0f * truck) << spec.sceneName;
+                EXPECT_GT(Flat(slots[i].position, slots[j].position), 2.0f * truck) << plan.sceneName;
             for (const auto& [centre, reach] : obstacles)
-                EXPECT_GT(Flat(slots[i].position, centre), reach + truck) << spec.sceneName << " slot " << i + 1;
+                EXPECT_GT(Flat(slots[i].position, centre), reach + truck) << plan.sceneName << " slot " << i + 1;
             // Nose towards the middle.
             Vector3 f = slots[i].rotation * Vector3::forward();
             EXPECT_GT(Vector3::Dot(f, (Vector3{0, 0, 0} - slots[i].position).normalized()), 0.99f);
         }
         for (const TrackPoint& p : l.pickupPoints())
             for (const auto& [centre, reach] : obstacles)
-                EXPECT_GT(Flat(p.position, centre), reach + 1.0f) << spec.sceneName << " pick-up " << p.name;
+                EXPECT_GT(Flat(p.position, centre), reach + 1.0f) << plan.sceneName << " pick-up " << p.name;
     }
 }
 
 TEST(ArenaGeometry, SameSpecGivesTheSameVertexDataWithinBudget) {
-    for (const ArenaSpec& spec : ArenaSpecs::All()) {
-        ArenaGeometry a(spec), b(spec);
-        EXPECT_EQ(a.Fingerprint(), b.Fingerprint()) << spec.sceneName;
-        EXPECT_LE(a.triangleCount(), 40000) << spec.sceneName;
-        EXPECT_EQ(a.ramps.size(), spec.ramps.size());
-        EXPECT_EQ(a.hazards.size(), spec.hazards.size());
+    for (const ArenaSpec& plan : ArenaSpecs::All()) {
+        ArenaGeometry a(plan), b(plan);
+        EXPECT_EQ(a.Fingerprint(), b.Fingerprint()) << plan.sceneName;
+        EXPECT_LE(a.triangleCount(), 40000) << plan.sceneName;
+        EXPECT_EQ(a.ramps.size(), plan.ramps.size());
+        EXPECT_EQ(a.hazards.size(), plan.hazards.size());
     }
 }
 

@@ -34,9 +34,9 @@ protected:
         content::ContentMaterials::Register();
         content::SoundBank::Register();
     }
-    TrackInfo* Load(const ArenaSpec& spec) {
+    TrackInfo* Load(const ArenaSpec& plan) {
         TrackInfo* info = nullptr;
-        LoadScene([&](eng::Scene&) { info = content::ArenaScene::Build(spec); }, spec.sceneName);
+        LoadScene([&](eng::Scene&) { info = content::ArenaScene::Build(plan); }, plan.sceneName);
         return info;
     }
 };
@@ -48,25 +48,25 @@ float FloorBelow(Vector3 p) {
 }
 
 TEST_F(ArenaSceneTest, TrucksAndPickupsStartOnTheFloor) {
-    for (const ArenaSpec& spec : ArenaSpecs::All()) {
-        TrackInfo* info = Load(spec);
-        ASSERT_NE(info, nullptr) << spec.sceneName;
+    for (const ArenaSpec& plan : ArenaSpecs::All()) {
+        TrackInfo* info = Load(plan);
+        ASSERT_NE(info, nullptr) << plan.sceneName;
         const auto& slots = info->spawnpointContainer->transform().children();
-        ASSERT_EQ(static_cast<int>(slots.size()), spec.truckSlots) << spec.sceneName;
-        for (Transform* s : slots) EXPECT_NEAR(FloorBelow(s->position()), 0.0f, 1.0f) << spec.sceneName << " " << s->gameObject().name();
+        ASSERT_EQ(static_cast<int>(slots.size()), plan.truckSlots) << plan.sceneName;
+        for (Transform* s : slots) EXPECT_NEAR(FloorBelow(s->position()), 0.0f, 1.0f) << plan.sceneName << " " << s->gameObject().name();
         const auto& picks = info->pickupSpawner->transform().children();
-        ASSERT_EQ(static_cast<int>(picks.size()), spec.pickupPoints) << spec.sceneName;
+        ASSERT_EQ(static_cast<int>(picks.size()), plan.pickupPoints) << plan.sceneName;
         for (size_t i = 0; i < picks.size(); ++i) {
             EXPECT_EQ(picks[i]->gameObject().name(), std::to_string(i));
-            EXPECT_NEAR(FloorBelow(picks[i]->position()), 0.0f, 1.0f) << spec.sceneName << " pick-up " << i;
+            EXPECT_NEAR(FloorBelow(picks[i]->position()), 0.0f, 1.0f) << plan.sceneName << " pick-up " << i;
         }
         // The wall stops a truck: a ray outward from the middle meets it before the bowl ends.
         eng::RaycastHit hit;
         for (float a : {0.0f, 90.0f, 200.0f}) {
             Vector3 dir{std::sin(a * 0.0174533f), 0.0f, std::cos(a * 0.0174533f)};
-            ASSERT_TRUE(eng::Physics::Raycast({0.0f, spec.bankHeight + 1.5f, 0.0f}, dir, hit, 500.0f,
+            ASSERT_TRUE(eng::Physics::Raycast({0.0f, plan.bankHeight + 1.5f, 0.0f}, dir, hit, 500.0f,
                                               1u << eng::LayerMask::Ground))
-                << spec.sceneName;
+                << plan.sceneName;
         }
         for (const auto& h : info->hazards) {
             auto* box = h->GetComponent<eng::BoxCollider>();
@@ -75,7 +75,7 @@ TEST_F(ArenaSceneTest, TrucksAndPickupsStartOnTheFloor) {
             EXPECT_EQ(box->isTrigger(), fire) << h->name();
             EXPECT_EQ(h->layer(), fire ? eng::LayerMask::Default : eng::LayerMask::Ground) << h->name();
         }
-        EXPECT_EQ(info->hazards.size(), spec.hazards.size());
+        EXPECT_EQ(info->hazards.size(), plan.hazards.size());
     }
 }
 

@@ -93,7 +93,7 @@ TEST(TrackLayout, GridSlotsAreTwoWideBehindTheLineInOrderWithoutOverlapping) {
     for (const std::string& name : Names()) {
         const TrackLayout& l = Geometry(name).layout;
         const auto& g = l.gridSlots();
-        ASSERT_EQ(static_cast<int>(g.size()), l.spec().gridSlots) << name;
+        ASSERT_EQ(static_cast<int>(g.size()), l.plan().gridSlots) << name;
         float previousBehind = 0.0f;
         for (size_t i = 0; i < g.size(); ++i) {
             float behind = l.length() - g[i].distance;
@@ -129,13 +129,13 @@ TEST(TrackLayout, GatesAndZonesStandAcrossTheRoad) {
         all.insert(all.end(), l.brakeZones().begin(), l.brakeZones().end());
         all.insert(all.end(), l.nitroTriggers().begin(), l.nitroTriggers().end());
         all.push_back(l.finishLine());
-        EXPECT_EQ(l.timeGates().size(), l.spec().timeCheckpoints.size()) << name;
-        EXPECT_EQ(l.speedTraps().size(), l.spec().speedTraps.size()) << name;
+        EXPECT_EQ(l.timeGates().size(), l.plan().timeCheckpoints.size()) << name;
+        EXPECT_EQ(l.speedTraps().size(), l.plan().speedTraps.size()) << name;
         EXPECT_FALSE(l.nitroTriggers().empty()) << name;
         for (const auto& v : all) {
             RoadSample s = l.SampleAt(v.distance);
             EXPECT_LT(Flat(v.position, s.centre), 0.5f) << name << " " << v.name;
-            EXPECT_GE(v.size.x, l.spec().roadWidth) << name << " " << v.name;
+            EXPECT_GE(v.size.x, l.plan().roadWidth) << name << " " << v.name;
             Vector3 across = v.rotation * Vector3::right();
             EXPECT_GT(std::fabs(Vector3::Dot(across, s.right)), 0.95f) << name << " " << v.name;
         }
@@ -204,7 +204,7 @@ TEST(TrackGeometry, GroundStaysUnderTheRoadAndCarriesItsSurface) {
                 Vector3 p = s.SurfaceAt(u);
                 ASSERT_LE(g.terrain.HeightAt(p.x, p.z), p.y + 0.01f) << name << " at " << s.distance << " m";
             }
-            if (!s.bridge && g.terrain.DominantLayerAt(s.centre.x, s.centre.z) != g.layout.spec().roadSurface)
+            if (!s.bridge && g.terrain.DominantLayerAt(s.centre.x, s.centre.z) != g.layout.plan().roadSurface)
                 ++wrongLayer;
         }
         // Only cells straddling a crossing may show the other road's layer.
@@ -246,8 +246,8 @@ TEST(TrackGeometry, PropsKeepOffTheRoadAndCamerasAboveTheGround) {
     for (const std::string& name : Names()) {
         const TrackGeometry& g = Geometry(name);
         RoadIndex roads(g.layout);
-        float hw = g.layout.spec().roadWidth * 0.5f;
-        EXPECT_GE(g.props.count, g.layout.spec().props / 2) << name;
+        float hw = g.layout.plan().roadWidth * 0.5f;
+        EXPECT_GE(g.props.count, g.layout.plan().props / 2) << name;
         for (const auto& c : g.props.colliders) {
             float reach = std::max(c.size.x, c.size.z) * 0.5f;
             RoadIndex::Hit near = roads.Nearest(c.centre.x, c.centre.z, hw + 1.0f + reach);
@@ -269,11 +269,11 @@ TEST(TrackGeometry, EveryTrackStaysWithinItsTriangleBudget) {
 }
 
 TEST(TrackGeometry, SameSpecGivesTheSameVertexData) {
-    TrackSpec spec = TrackSpecs::Named("Track # 4");
-    TrackGeometry again(spec);
+    TrackSpec plan = TrackSpecs::Named("Track # 4");
+    TrackGeometry again(plan);
     EXPECT_EQ(again.Fingerprint(), Geometry("Track # 4").Fingerprint());
-    spec.seed += 1;
-    TrackGeometry reseeded(spec);
+    plan.seed += 1;
+    TrackGeometry reseeded(plan);
     EXPECT_NE(reseeded.Fingerprint(), Geometry("Track # 4").Fingerprint());
 }
 

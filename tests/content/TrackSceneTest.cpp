@@ -34,9 +34,9 @@ class TrackSceneTest : public test::EngineTest {
 protected:
     TrackSceneTest() { content::ContentMaterials::Register(); }
 
-    TrackInfo* Load(const TrackSpec& spec) {
+    TrackInfo* Load(const TrackSpec& plan) {
         TrackInfo* info = nullptr;
-        LoadScene([&](eng::Scene&) { info = content::TrackScene::Build(spec); }, spec.sceneName);
+        LoadScene([&](eng::Scene&) { info = content::TrackScene::Build(plan); }, plan.sceneName);
         return info;
     }
     static uint32_t GroundMask() { return 1u << eng::LayerMask::Ground; }
@@ -60,38 +60,38 @@ Down CastDown(Vector3 from) {
 }
 
 TEST_F(TrackSceneTest, RaysDownFromEveryWaypointAndGridSlotMeetTheRoad) {
-    for (const TrackSpec& spec : TrackSpecs::All()) {
-        TrackInfo* info = Load(spec);
-        ASSERT_NE(info, nullptr) << spec.sceneName;
-        TrackLayout layout(spec);
+    for (const TrackSpec& plan : TrackSpecs::All()) {
+        TrackInfo* info = Load(plan);
+        ASSERT_NE(info, nullptr) << plan.sceneName;
+        TrackLayout layout(plan);
         const auto& waypoints = info->pathContainer->transform().children();
-        ASSERT_EQ(waypoints.size(), layout.waypoints().size()) << spec.sceneName;
+        ASSERT_EQ(waypoints.size(), layout.waypoints().size()) << plan.sceneName;
         for (size_t i = 0; i < waypoints.size(); ++i) {
             Vector3 p = waypoints[i]->position();
             Down d = CastDown(p);
             float surface = layout.SampleAt(layout.waypoints()[i].distance).centre.y;
-            ASSERT_TRUE(d.hit) << spec.sceneName << " waypoint " << i;
-            EXPECT_TRUE(d.road) << spec.sceneName << " waypoint " << i;
-            EXPECT_NEAR(d.y, surface, 1.0f) << spec.sceneName << " waypoint " << i;
+            ASSERT_TRUE(d.hit) << plan.sceneName << " waypoint " << i;
+            EXPECT_TRUE(d.road) << plan.sceneName << " waypoint " << i;
+            EXPECT_NEAR(d.y, surface, 1.0f) << plan.sceneName << " waypoint " << i;
         }
         const auto& slots = info->spawnpointContainer->transform().children();
-        ASSERT_EQ(static_cast<int>(slots.size()), spec.gridSlots);
+        ASSERT_EQ(static_cast<int>(slots.size()), plan.gridSlots);
         for (size_t i = 0; i < slots.size(); ++i) {
             Vector3 p = slots[i]->position();
             content::RoadSample s = layout.SampleAt(layout.gridSlots()[i].distance);
             float surface = s.SurfaceAt(Vector3::Dot(p - s.centre, s.right)).y;
             Down d = CastDown(p);
-            ASSERT_TRUE(d.hit) << spec.sceneName << " slot " << i + 1;
-            EXPECT_TRUE(d.road) << spec.sceneName << " slot " << i + 1;
-            EXPECT_NEAR(d.y, surface, 1.0f) << spec.sceneName << " slot " << i + 1;
+            ASSERT_TRUE(d.hit) << plan.sceneName << " slot " << i + 1;
+            EXPECT_TRUE(d.road) << plan.sceneName << " slot " << i + 1;
+            EXPECT_NEAR(d.y, surface, 1.0f) << plan.sceneName << " slot " << i + 1;
         }
     }
 }
 
 TEST_F(TrackSceneTest, PhysicsTerrainLiesWhereTheDrawnGroundIs) {
-    TrackSpec spec = TrackSpecs::Named("Track # 3");
-    Load(spec);
-    content::TrackGeometry g(spec);
+    TrackSpec plan = TrackSpecs::Named("Track # 3");
+    Load(plan);
+    content::TrackGeometry g(plan);
     eng::RandomGenerator rng(3);
     int checked = 0;
     for (int k = 0; k < 300; ++k) {
@@ -107,14 +107,14 @@ TEST_F(TrackSceneTest, PhysicsTerrainLiesWhereTheDrawnGroundIs) {
 }
 
 TEST_F(TrackSceneTest, RaceFurnitureIsInPlace) {
-    TrackSpec spec = TrackSpecs::Named("Track # 1");
-    TrackInfo* info = Load(spec);
+    TrackSpec plan = TrackSpecs::Named("Track # 1");
+    TrackInfo* info = Load(plan);
     ASSERT_NE(info, nullptr);
     ASSERT_TRUE(info->finishLine);
     EXPECT_TRUE(info->finishLine->CompareTag("FinishLine"));
     EXPECT_TRUE(info->finishLine->GetComponent<eng::BoxCollider>()->isTrigger());
     EXPECT_EQ(info->finishLine->layer(), eng::LayerMask::Default);
-    EXPECT_EQ(info->gates.size(), spec.timeCheckpoints.size() + spec.speedTraps.size());
+    EXPECT_EQ(info->gates.size(), plan.timeCheckpoints.size() + plan.speedTraps.size());
     const auto& under = info->checkpointContainer->transform().children();
     ASSERT_EQ(under.size(), info->gates.size());
     for (size_t i = 0; i < under.size(); ++i) {
@@ -124,7 +124,7 @@ TEST_F(TrackSceneTest, RaceFurnitureIsInPlace) {
     ASSERT_FALSE(info->nitroTriggers.empty());
     for (const auto& t : info->nitroTriggers) EXPECT_TRUE(t->CompareTag("NitroTrigger"));
     EXPECT_FALSE(info->brakeZones.empty());
-    EXPECT_EQ(info->cameraPositions->transform().childCount(), spec.cameraPoints);
+    EXPECT_EQ(info->cameraPositions->transform().childCount(), plan.cameraPoints);
     EXPECT_TRUE(info->startingGridCamera && info->timeTrialStartPoint && info->minimapCamera);
     EXPECT_GT(info->minimapHeight, 100.0f);
     EXPECT_NE(GameObject::FindWithTag("MainCamera"), nullptr);

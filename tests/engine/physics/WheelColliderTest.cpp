@@ -18,11 +18,11 @@ namespace {
 
 class WheelColliderTest : public test::PhysicsTest {
 protected:
-    WheelTruck Truck(WheelTruckSpec spec = {}) {
+    WheelTruck Truck(WheelTruckSpec plan = {}) {
         WheelTruck truck;
         LoadScene([&](Scene&) {
             content::rigs::BuildFlatGround(600.0f, 600.0f);
-            truck = content::rigs::BuildWheelTruck(spec);
+            truck = content::rigs::BuildWheelTruck(plan);
         });
         return truck;
     }
@@ -70,10 +70,10 @@ TEST_F(WheelColliderTest, BodyRestsAtTheSuspensionTargetUnderItsSprungMass) {
         float target;
     };
     for (const Case c : {Case{0.2f}, Case{0.5f}, Case{0.8f}}) {
-        WheelTruckSpec spec;
-        spec.position = {0.0f, 0.6f, 0.0f};
-        spec.targetPosition = c.target;
-        WheelTruck truck = Truck(spec);
+        WheelTruckSpec plan;
+        plan.position = {0.0f, 0.6f, 0.0f};
+        plan.targetPosition = c.target;
+        WheelTruck truck = Truck(plan);
         RunSeconds(3.0);
         float total = 0.0f;
         for (WheelCollider* w : truck.wheels) {
@@ -85,13 +85,13 @@ TEST_F(WheelColliderTest, BodyRestsAtTheSuspensionTargetUnderItsSprungMass) {
             Vector3 hub;
             Quaternion spin;
             w->GetWorldPose(hub, spin);
-            EXPECT_NEAR(hub.y, spec.wheelRadius, 1e-3f);  // the wheel stands on the ground
+            EXPECT_NEAR(hub.y, plan.wheelRadius, 1e-3f);  // the wheel stands on the ground
             total += w->sprungMass();
         }
-        EXPECT_NEAR(total, spec.mass, 0.5f);
+        EXPECT_NEAR(total, plan.mass, 0.5f);
         // 0 is fully extended: the target compression is target x travel.
-        const float extension = spec.suspensionDistance * (1.0f - c.target);
-        const float want = spec.wheelRadius + extension - WheelTruck::kWheelTop;
+        const float extension = plan.suspensionDistance * (1.0f - c.target);
+        const float want = plan.wheelRadius + extension - WheelTruck::kWheelTop;
         EXPECT_NEAR(truck.root->transform().position().y, want, 2e-3f) << c.target;
     }
 }
