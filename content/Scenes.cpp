@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "content/arenas/ArenaSpecs.h"
+#include "content/arenas/ArenaPlans.h"
 #include "content/gallery/GalleryScene.h"
 #include "content/icons/GameIcons.h"
 #include "content/sandbox/SandboxScene.h"
@@ -11,7 +11,7 @@
 #include "content/scene/ContentMaterials.h"
 #include "content/scene/TrackScene.h"
 #include "content/sounds/SoundBank.h"
-#include "content/tracks/TrackSpecs.h"
+#include "content/tracks/TrackPlans.h"
 #include "content/trucks/EffectTemplates.h"
 #include "content/trucks/TruckTemplates.h"
 #include "engine/core/SceneManager.h"
@@ -31,8 +31,8 @@ void RegisterScenes() {
     GameIcons::Register();
     GalleryScene::Register();
     std::vector<std::string> build = {"Sandbox"};
-    for (const TrackSpec& t : TrackSpecs::All()) build.push_back(t.sceneName);
-    for (const ArenaSpec& a : ArenaSpecs::All()) build.push_back(a.sceneName);
+    for (const TrackPlan& t : TrackPlans::All()) build.push_back(t.sceneName);
+    for (const ArenaPlan& a : ArenaPlans::All()) build.push_back(a.sceneName);
     build.push_back("Gallery");
     eng::SceneManager::SetBuildList(build);
 }

@@ -5,7 +5,7 @@
 
 #include "content/Scenes.h"
 #include "content/tracks/TrackGeometry.h"
-#include "content/tracks/TrackSpecs.h"
+#include "content/tracks/TrackPlans.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/render/QualitySettings.h"
@@ -22,7 +22,7 @@ void RegisterOnce() {
 
 // The vertex data of one track, no engine involved.
 void BM_TrackGeometry(benchmark::State& state) {
-    content::TrackSpec plan = content::TrackSpecs::All()[static_cast<size_t>(state.range(0))];
+    content::TrackPlan plan = content::TrackPlans::All()[static_cast<size_t>(state.range(0))];
     int triangles = 0;
     for (auto _ : state) {
         content::TrackGeometry g(plan);
@@ -37,7 +37,7 @@ BENCHMARK(BM_TrackGeometry)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 // Loading a whole track scene headless: geometry, meshes, colliders into a Bullet world, hooks.
 void BM_LoadTrackScene(benchmark::State& state) {
     RegisterOnce();
-    std::string name = content::TrackSpecs::All()[static_cast<size_t>(state.range(0))].sceneName;
+    std::string name = content::TrackPlans::All()[static_cast<size_t>(state.range(0))].sceneName;
     eng::Engine engine;
     for (auto _ : state) {
         engine.LoadSceneNow(name);

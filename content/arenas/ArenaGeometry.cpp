@@ -65,8 +65,8 @@ MeshData Hazard(HazardKind kind, Vector3 size, const Palette& p, eng::RandomGene
 
 }  // namespace
 
-ArenaGeometry::ArenaGeometry(const ArenaSpec& plan) : layout(plan), palette(Palette::For(plan.theme)) {
-    const ArenaSpec& s = layout.plan();
+ArenaGeometry::ArenaGeometry(const ArenaPlan& plan) : layout(plan), palette(Palette::For(plan.theme)) {
+    const ArenaPlan& s = layout.plan();
     eng::RandomGenerator rng(s.seed * 7919u + 5u);
 
     // The bowl: square, reaching 60 m past the wall on every side.

@@ -15,7 +15,7 @@ struct ArenaGeometry {
     static constexpr int kTileCells = 32;
     static constexpr int kWallSegments = 96;
 
-    explicit ArenaGeometry(const ArenaSpec& plan);
+    explicit ArenaGeometry(const ArenaPlan& plan);
 
     ArenaLayout layout;
     Palette palette;

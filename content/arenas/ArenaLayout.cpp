@@ -19,7 +19,7 @@ Vector3 Direction(float angleDegrees) {
 }
 }  // namespace
 
-ArenaLayout::ArenaLayout(const ArenaSpec& plan) : spec_(plan) {
+ArenaLayout::ArenaLayout(const ArenaPlan& plan) : spec_(plan) {
     spec_.radius = std::max(spec_.radius, 15.0f);
     spec_.aspect = std::max(spec_.aspect, 0.5f);
     spec_.squareness = std::max(spec_.squareness, 1.5f);

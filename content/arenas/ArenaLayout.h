@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "content/arenas/ArenaSpec.h"
+#include "content/arenas/ArenaPlan.h"
 #include "content/tracks/TrackLayout.h"
 
 namespace content {
@@ -18,9 +18,9 @@ struct ArenaPiece {
 // ramps, hazards and gates stand. Angles run clockwise from +z seen from above.
 class ArenaLayout {
 public:
-    explicit ArenaLayout(const ArenaSpec& plan);
+    explicit ArenaLayout(const ArenaPlan& plan);
 
-    const ArenaSpec& plan() const { return spec_; }
+    const ArenaPlan& plan() const { return spec_; }
     // 0 at the centre, 1 on the floor's edge, wallScale() at the wall.
     float Measure(float x, float z) const;
     float wallScale() const { return 1.0f + spec_.bankWidth / spec_.radius; }
@@ -47,7 +47,7 @@ public:
 private:
     TrackPoint Facing(std::string name, eng::Vector3 at, eng::Vector3 toward, float lift) const;
 
-    ArenaSpec spec_;
+    ArenaPlan spec_;
     std::vector<TrackPoint> truckSlots_, pickupPoints_, gates_;
     TrackPoint respawn_, overview_;
     std::vector<ArenaPiece> ramps_, hazards_;

@@ -11,7 +11,7 @@
 #include "content/scene/SceneKit.h"
 #include "content/scene/TrackInfo.h"
 #include "content/scene/TrackScene.h"
-#include "content/tracks/TrackSpecs.h"
+#include "content/tracks/TrackPlans.h"
 #include "content/trucks/MotorbikeBuilder.h"
 #include "content/trucks/TruckTemplates.h"
 #include "engine/core/GameObject.h"
@@ -82,7 +82,7 @@ void Showcase(GameObject* vehicle, int slot, int count, eng::Transform* parent, 
 }
 
 void BuildGallery() {
-    TrackInfo* info = TrackScene::Build(TrackSpecs::Named("Track # 1"), false);
+    TrackInfo* info = TrackScene::Build(TrackPlans::Named("Track # 1"), false);
     if (!info) return;
     GameObject* show = GameObject::Create("Showcase");
     MeshData table = TurntableMesh();
@@ -121,7 +121,7 @@ void BuildGallery() {
 }
 
 // A track with a truck parked on every grid slot, styles in turn.
-void BuildPreview(const TrackSpec& plan) {
+void BuildPreview(const TrackPlan& plan) {
     TrackInfo* info = TrackScene::Build(plan);
     if (!info) return;
     GameObject* parked = GameObject::Create("Grid");
@@ -137,7 +137,7 @@ void BuildPreview(const TrackSpec& plan) {
 
 void GalleryScene::Register() {
     eng::SceneManager::Register("Gallery", [](eng::Scene&) { BuildGallery(); });
-    for (const TrackSpec& plan : TrackSpecs::All())
+    for (const TrackPlan& plan : TrackPlans::All())
         eng::SceneManager::Register(plan.sceneName + " Preview", [plan](eng::Scene&) { BuildPreview(plan); });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "content/tracks/TrackSpec.h"
+#include "content/tracks/TrackPlan.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 

@@ -27,7 +27,7 @@ void HingeTruck::Steer(float degrees, bool rearCounterSteer) const {
     }
 }
 
-HingeTruck BuildHingeTruck(const HingeTruckSpec& plan) {
+HingeTruck BuildHingeTruck(const HingeTruckPlan& plan) {
     HingeTruck truck;
     truck.root = GameObject::Create(plan.name);
     truck.root->SetLayer(LayerMask::Default);

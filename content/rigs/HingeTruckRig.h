@@ -17,7 +17,7 @@ namespace content::rigs {
 // A four-wheel body built from hinge joints: each wheel (a sphere with its own body) turns on a
 // motor hinge about its axle on a steering knuckle, and each knuckle turns on a spring hinge about
 // the vertical on the chassis. All four wheels share one friction material.
-struct HingeTruckSpec {
+struct HingeTruckPlan {
     std::string name = "HingeTruck";
     eng::Vector3 position;  // chassis origin; the wheel hubs sit at this height
     float yaw = 0.0f;
@@ -45,6 +45,6 @@ struct HingeTruck {
     void Steer(float degrees, bool rearCounterSteer = false) const;
 };
 
-HingeTruck BuildHingeTruck(const HingeTruckSpec& plan = {});
+HingeTruck BuildHingeTruck(const HingeTruckPlan& plan = {});
 
 }  // namespace content::rigs

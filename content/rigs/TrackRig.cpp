@@ -43,7 +43,7 @@ std::shared_ptr<TriangleMesh> MakeRollingGround(int cells, float size, float bum
     return mesh;
 }
 
-TrackRig BuildTrackRig(const TrackRigSpec& plan) {
+TrackRig BuildTrackRig(const TrackRigPlan& plan) {
     TrackRig rig;
     RandomGenerator random(plan.seed);
     rig.track = GameObject::Create("Track");
@@ -70,7 +70,7 @@ TrackRig BuildTrackRig(const TrackRigSpec& plan) {
     for (int i = 0; i < plan.trucks; ++i) {
         const float x = (static_cast<float>(i % side) - 0.5f * static_cast<float>(side - 1)) * spacing;
         const float z = (static_cast<float>(i / side) - 0.5f * static_cast<float>(side - 1)) * spacing;
-        WheelTruckSpec truck;
+        WheelTruckPlan truck;
         truck.name = "Truck" + std::to_string(i);
         truck.position = {x, RollingGroundHeight(x, z, plan.bumpHeight) + 0.45f, z};
         truck.yaw = random.Range(0.0f, 360.0f);

@@ -14,7 +14,7 @@ namespace content::rigs {
 
 // A stand-in race track for measuring the physics: a rolling triangle-mesh ground, static boxes
 // scattered around it, trigger gates where the trucks drive, and a grid of wheel-collider trucks.
-struct TrackRigSpec {
+struct TrackRigPlan {
     int trucks = 8;
     int gridCells = 100;  // cells per side; two triangles each (100 gives 20,000)
     float size = 400.0f;  // metres per side
@@ -35,6 +35,6 @@ struct TrackRig {
 std::shared_ptr<eng::TriangleMesh> MakeRollingGround(int cells, float size, float bumpHeight);
 float RollingGroundHeight(float x, float z, float bumpHeight);
 
-TrackRig BuildTrackRig(const TrackRigSpec& plan = {});
+TrackRig BuildTrackRig(const TrackRigPlan& plan = {});
 
 }  // namespace content::rigs

@@ -26,7 +26,7 @@ void WheelTruck::SetSteerAngle(float degrees) const {
     wheels[1]->SetSteerAngle(degrees);
 }
 
-WheelTruck BuildWheelTruck(const WheelTruckSpec& plan) {
+WheelTruck BuildWheelTruck(const WheelTruckPlan& plan) {
     WheelTruck truck;
     truck.root = GameObject::Create(plan.name);
     truck.root->SetLayer(LayerMask::Default);

@@ -13,7 +13,7 @@ class WheelCollider;
 namespace content::rigs {
 
 // A simple four-wheel body on wheel colliders: a box chassis on "Default" and four wheels below it.
-struct WheelTruckSpec {
+struct WheelTruckPlan {
     std::string name = "WheelTruck";
     eng::Vector3 position;  // the body's origin; wheels reach the ground about 0.4 m below it
     float yaw = 0.0f;
@@ -45,6 +45,6 @@ struct WheelTruck {
     static constexpr float kWheelTop = 0.2f;
 };
 
-WheelTruck BuildWheelTruck(const WheelTruckSpec& plan = {});
+WheelTruck BuildWheelTruck(const WheelTruckPlan& plan = {});
 
 }  // namespace content::rigs

@@ -1,7 +1,7 @@
 #include "content/sandbox/SandboxScene.h"
 
 #include "content/geometry/Palette.h"
-#include "content/tracks/TrackSpec.h"
+#include "content/tracks/TrackPlan.h"
 #include "content/sandbox/SandboxBehaviours.h"
 #include "content/scene/ContentMaterials.h"
 #include "content/scene/SceneKit.h"

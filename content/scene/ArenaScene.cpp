@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/arenas/ArenaGeometry.h"
-#include "content/arenas/ArenaSpecs.h"
+#include "content/arenas/ArenaPlans.h"
 #include "content/scene/ContentMaterials.h"
 #include "content/scene/MeshBaker.h"
 #include "content/scene/SceneKit.h"
@@ -95,7 +95,7 @@ GameObject* NeonGate(const ArenaGeometry& g, const TrackPoint& at, Transform* pa
 
 }  // namespace
 
-TrackInfo* ArenaScene::Build(const ArenaSpec& plan, bool withCamera) {
+TrackInfo* ArenaScene::Build(const ArenaPlan& plan, bool withCamera) {
     ArenaGeometry g(plan);
     const ArenaLayout& l = g.layout;
     GameObject* root = GameObject::Create("Arena");
@@ -145,7 +145,7 @@ TrackInfo* ArenaScene::Build(const ArenaSpec& plan, bool withCamera) {
 }
 
 void ArenaScene::RegisterAll() {
-    for (const ArenaSpec& plan : ArenaSpecs::All())
+    for (const ArenaPlan& plan : ArenaPlans::All())
         eng::SceneManager::Register(plan.sceneName, [plan](eng::Scene&) { Build(plan); });
 }
 

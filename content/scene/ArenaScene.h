@@ -1,5 +1,5 @@
 #pragma once
-#include "content/arenas/ArenaSpec.h"
+#include "content/arenas/ArenaPlan.h"
 
 namespace content {
 
@@ -12,7 +12,7 @@ class TrackInfo;
 // "NeonPipes", "Detector", "lights" and "sound"), the sun and a main camera over the bowl.
 struct ArenaScene {
     // withCamera adds a "Main Camera" over the bowl (a derby brings its own cameras).
-    static TrackInfo* Build(const ArenaSpec& plan, bool withCamera = true);
+    static TrackInfo* Build(const ArenaPlan& plan, bool withCamera = true);
     // Registers "Durby Mode0" ... "Durby Mode6" and "Free Mode".
     static void RegisterAll();
 };

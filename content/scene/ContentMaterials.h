@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "content/tracks/TrackSpec.h"
+#include "content/tracks/TrackPlan.h"
 
 namespace eng {
 class Material;

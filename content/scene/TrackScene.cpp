@@ -9,7 +9,7 @@
 #include "content/scene/SceneKit.h"
 #include "content/scene/TrackInfo.h"
 #include "content/tracks/TrackGeometry.h"
-#include "content/tracks/TrackSpecs.h"
+#include "content/tracks/TrackPlans.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
@@ -92,7 +92,7 @@ GameObject* Gate(const TrackGeometry& g, const TrackVolume& v, const MeshData& f
 
 }  // namespace
 
-TrackInfo* TrackScene::Build(const TrackSpec& plan, bool withCamera) {
+TrackInfo* TrackScene::Build(const TrackPlan& plan, bool withCamera) {
     TrackGeometry g(plan);
     if (!g.layout.valid()) {
         eng::Log::Error("Track '" + plan.sceneName + "' has no centreline to build");
@@ -173,7 +173,7 @@ TrackInfo* TrackScene::Build(const TrackSpec& plan, bool withCamera) {
 }
 
 void TrackScene::RegisterAll() {
-    for (const TrackSpec& plan : TrackSpecs::All())
+    for (const TrackPlan& plan : TrackPlans::All())
         eng::SceneManager::Register(plan.sceneName, [plan](eng::Scene&) { Build(plan); });
 }
 

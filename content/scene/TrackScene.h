@@ -1,5 +1,5 @@
 #pragma once
-#include "content/tracks/TrackSpec.h"
+#include "content/tracks/TrackPlan.h"
 
 namespace eng {
 class GameObject;
@@ -15,7 +15,7 @@ class TrackInfo;
 // Returns the TrackInfo on the "Track" root, or null (logged) for a plan with no centreline.
 struct TrackScene {
     // withCamera adds a "Main Camera" on the starting-grid view (the race brings its own cameras).
-    static TrackInfo* Build(const TrackSpec& plan, bool withCamera = true);
+    static TrackInfo* Build(const TrackPlan& plan, bool withCamera = true);
     // Registers "Track # 1" ... "Track # 10" with the scene manager.
     static void RegisterAll();
 };

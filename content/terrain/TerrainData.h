@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "content/tracks/TrackSpec.h"
+#include "content/tracks/TrackPlan.h"
 #include "engine/math/Vector3.h"
 
 namespace content {

@@ -49,7 +49,7 @@ float TrackTerrain::FarHeight(const TrackLayout& layout, const std::vector<int>&
         hSum += w * c.y;
     }
     float base = wSum > 0.0f ? hSum / wSum : 0.0f;
-    const TrackSpec& plan = layout.plan();
+    const TrackPlan& plan = layout.plan();
     float hills = Fractal(x, z, plan.seed) * Amplitude(plan.theme) * plan.hilliness;
     // A rim of higher ground round the edge of the map closes the view.
     float ex = std::min(x - t.origin.x, t.origin.x + t.width() - x);
@@ -61,7 +61,7 @@ float TrackTerrain::FarHeight(const TrackLayout& layout, const std::vector<int>&
 TerrainData TrackTerrain::Build(TrackLayout& layout, const RoadIndex& roads) {
     TerrainData t;
     if (!layout.valid()) return t;
-    const TrackSpec& plan = layout.plan();
+    const TrackPlan& plan = layout.plan();
     Vector3 lo = layout.boundsMin(), hi = layout.boundsMax();
     // Square, as the physics heightfield is.
     float extent = std::max(hi.x - lo.x, hi.z - lo.z) + 2.0f * kMargin;

@@ -128,7 +128,7 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
     tileCells = std::max(tileCells, 1);
     int tiles = ((terrain.cellsX + tileCells - 1) / tileCells) * ((terrain.cellsZ + tileCells - 1) / tileCells);
     set.byTile.assign(static_cast<size_t>(tiles), {});
-    const TrackSpec& plan = layout.plan();
+    const TrackPlan& plan = layout.plan();
     RandomGenerator rng(plan.seed * 7919u + 17u);
     std::vector<Placed> placed;
     float hw = plan.roadWidth * 0.5f;

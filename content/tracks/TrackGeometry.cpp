@@ -15,7 +15,7 @@ const Color kOrange{0.95f, 0.50f, 0.10f, 1.0f};
 const Color kBoard{0.92f, 0.86f, 0.2f, 1.0f};
 }  // namespace
 
-TrackGeometry::TrackGeometry(const TrackSpec& plan) : layout(plan), palette(Palette::For(plan.theme)) {
+TrackGeometry::TrackGeometry(const TrackPlan& plan) : layout(plan), palette(Palette::For(plan.theme)) {
     if (!layout.valid()) return;
     RoadIndex roadIndex(layout);
     terrain = TrackTerrain::Build(layout, roadIndex);

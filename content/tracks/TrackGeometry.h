@@ -15,7 +15,7 @@ namespace content {
 struct TrackGeometry {
     static constexpr int kTerrainTileCells = 28;
 
-    explicit TrackGeometry(const TrackSpec& plan);
+    explicit TrackGeometry(const TrackPlan& plan);
 
     TrackLayout layout;
     Palette palette;

@@ -35,7 +35,7 @@ Vector3 RoadSample::bankedRight() const {
 
 Vector3 RoadSample::SurfaceAt(float lateral) const { return centre + bankedRight() * lateral; }
 
-TrackLayout::TrackLayout(const TrackSpec& plan) : spec_(plan), spline_(plan.controlPoints) {
+TrackLayout::TrackLayout(const TrackPlan& plan) : spec_(plan), spline_(plan.controlPoints) {
     if (!spline_.valid()) return;
     BuildSamples();
     MarkKerbsAndBarriers();
@@ -235,7 +235,7 @@ void TrackLayout::PlaceGatesAndZones() {
     k = 0;
     for (float d : nitroAt) nitroTriggers_.push_back(VolumeAt(Numbered("NitroTrigger ", ++k), d, 4.0f, 6.0f));
 
-    for (const RampSpec& r : spec_.ramps) {
+    for (const RampPlan& r : spec_.ramps) {
         float d = r.at * len;
         RoadSample s = SampleAt(d);
         float lateral = r.side * (s.halfWidth - r.width * 0.5f - 0.3f);

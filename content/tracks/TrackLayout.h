@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/geometry/ClosedSpline.h"
-#include "content/tracks/TrackSpec.h"
+#include "content/tracks/TrackPlan.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -52,7 +52,7 @@ struct TrackVolume {
 struct RampPlacement {
     eng::Vector3 position;     // foot of the ramp, centre of its width
     eng::Quaternion rotation;  // +Z up the ramp
-    RampSpec plan;
+    RampPlan plan;
 };
 
 // Everything about a track that is measured along its centreline: the road cross-sections and
@@ -65,9 +65,9 @@ public:
     static constexpr float kSlotLength = 5.5f;      // a grid slot's footprint along the road
     static constexpr float kSlotWidth = 3.6f;
 
-    explicit TrackLayout(const TrackSpec& plan);
+    explicit TrackLayout(const TrackPlan& plan);
 
-    const TrackSpec& plan() const { return spec_; }
+    const TrackPlan& plan() const { return spec_; }
     const ClosedSpline& spline() const { return spline_; }
     float length() const { return spline_.length(); }
     bool valid() const { return spline_.valid() && !samples_.empty(); }
@@ -111,7 +111,7 @@ private:
     std::vector<float> SharpCornerStarts() const;
     std::vector<float> LongStraightStarts() const;
 
-    TrackSpec spec_;
+    TrackPlan spec_;
     ClosedSpline spline_;
     std::vector<RoadSample> samples_;
     std::vector<TrackPoint> waypoints_, gridSlots_, cameraPoints_;

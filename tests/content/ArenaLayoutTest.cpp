@@ -5,21 +5,21 @@
 #include <vector>
 
 #include "content/arenas/ArenaGeometry.h"
-#include "content/arenas/ArenaSpecs.h"
+#include "content/arenas/ArenaPlans.h"
 
 namespace {
 
 using content::ArenaGeometry;
 using content::ArenaLayout;
-using content::ArenaSpec;
-using content::ArenaSpecs;
+using content::ArenaPlan;
+using content::ArenaPlans;
 using content::TrackPoint;
 using eng::Vector3;
 
 float Flat(Vector3 a, Vector3 b) { return Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
 
-TEST(ArenaSpecs, SevenDerbyArenasAndTheFreeDriveArena) {
-    std::vector<ArenaSpec> all = ArenaSpecs::All();
+TEST(ArenaPlans, SevenDerbyArenasAndTheFreeDriveArena) {
+    std::vector<ArenaPlan> all = ArenaPlans::All();
     ASSERT_EQ(all.size(), 8u);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(all[static_cast<size_t>(i)].sceneName, "Durby Mode" + std::to_string(i));
     EXPECT_EQ(all[7].sceneName, "Free Mode");
@@ -27,7 +27,7 @@ TEST(ArenaSpecs, SevenDerbyArenasAndTheFreeDriveArena) {
 }
 
 TEST(ArenaLayout, EverySpawnPointIsOnTheFloorInsideTheWalls) {
-    for (const ArenaSpec& plan : ArenaSpecs::All()) {
+    for (const ArenaPlan& plan : ArenaPlans::All()) {
         ArenaLayout l(plan);
         std::vector<TrackPoint> points = l.truckSlots();
         points.insert(points.end(), l.pickupPoints().begin(), l.pickupPoints().end());
@@ -47,7 +47,7 @@ TEST(ArenaLayout, EverySpawnPointIsOnTheFloorInsideTheWalls) {
 }
 
 TEST(ArenaLayout, PickupPointsAreNamedByTheirIndex) {
-    for (const ArenaSpec& plan : ArenaSpecs::All()) {
+    for (const ArenaPlan& plan : ArenaPlans::All()) {
         ArenaLayout l(plan);
         ASSERT_EQ(static_cast<int>(l.pickupPoints().size()), plan.pickupPoints) << plan.sceneName;
         for (size_t i = 0; i < l.pickupPoints().size(); ++i)
@@ -57,7 +57,7 @@ TEST(ArenaLayout, PickupPointsAreNamedByTheirIndex) {
 }
 
 TEST(ArenaLayout, TrucksStartClearOfEachOtherAndOfRampsAndHazards) {
-    for (const ArenaSpec& plan : ArenaSpecs::All()) {
+    for (const ArenaPlan& plan : ArenaPlans::All()) {
         ArenaLayout l(plan);
         const auto& slots = l.truckSlots();
         std::vector<std::pair<Vector3, float>> obstacles;  // centre and reach
@@ -83,8 +83,8 @@ TEST(ArenaLayout, TrucksStartClearOfEachOtherAndOfRampsAndHazards) {
     }
 }
 
-TEST(ArenaGeometry, SameSpecGivesTheSameVertexDataWithinBudget) {
-    for (const ArenaSpec& plan : ArenaSpecs::All()) {
+TEST(ArenaGeometry, SamePlanGivesTheSameVertexDataWithinBudget) {
+    for (const ArenaPlan& plan : ArenaPlans::All()) {
         ArenaGeometry a(plan), b(plan);
         EXPECT_EQ(a.Fingerprint(), b.Fingerprint()) << plan.sceneName;
         EXPECT_LE(a.triangleCount(), 40000) << plan.sceneName;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/arenas/ArenaSpecs.h"
+#include "content/arenas/ArenaPlans.h"
 #include "content/scene/ArenaScene.h"
 #include "content/scene/ContentMaterials.h"
 #include "content/scene/TrackInfo.h"
@@ -21,8 +21,8 @@
 
 namespace {
 
-using content::ArenaSpec;
-using content::ArenaSpecs;
+using content::ArenaPlan;
+using content::ArenaPlans;
 using content::TrackInfo;
 using eng::GameObject;
 using eng::Transform;
@@ -34,7 +34,7 @@ protected:
         content::ContentMaterials::Register();
         content::SoundBank::Register();
     }
-    TrackInfo* Load(const ArenaSpec& plan) {
+    TrackInfo* Load(const ArenaPlan& plan) {
         TrackInfo* info = nullptr;
         LoadScene([&](eng::Scene&) { info = content::ArenaScene::Build(plan); }, plan.sceneName);
         return info;
@@ -48,7 +48,7 @@ float FloorBelow(Vector3 p) {
 }
 
 TEST_F(ArenaSceneTest, TrucksAndPickupsStartOnTheFloor) {
-    for (const ArenaSpec& plan : ArenaSpecs::All()) {
+    for (const ArenaPlan& plan : ArenaPlans::All()) {
         TrackInfo* info = Load(plan);
         ASSERT_NE(info, nullptr) << plan.sceneName;
         const auto& slots = info->spawnpointContainer->transform().children();
@@ -80,7 +80,7 @@ TEST_F(ArenaSceneTest, TrucksAndPickupsStartOnTheFloor) {
 }
 
 TEST_F(ArenaSceneTest, FreeDriveHasARespawnPointAndAGateCourse) {
-    TrackInfo* info = Load(ArenaSpecs::Named("Free Mode"));
+    TrackInfo* info = Load(ArenaPlans::Named("Free Mode"));
     ASSERT_NE(info, nullptr);
     ASSERT_TRUE(info->respawnPoint);
     EXPECT_EQ(info->respawnPoint->name(), "01");
@@ -88,7 +88,7 @@ TEST_F(ArenaSceneTest, FreeDriveHasARespawnPointAndAGateCourse) {
     EXPECT_EQ(info->trackManager->name(), "TrackManager");
     EXPECT_EQ(GameObject::Find("TrackManager"), info->trackManager.get());
     const auto& gates = info->trackManager->transform().children();
-    ASSERT_EQ(static_cast<int>(gates.size()), ArenaSpecs::Named("Free Mode").gateCourse);
+    ASSERT_EQ(static_cast<int>(gates.size()), ArenaPlans::Named("Free Mode").gateCourse);
     for (Transform* g : gates) {
         Transform* pipes = g->Find("NeonPipes");
         ASSERT_NE(pipes, nullptr);
@@ -111,7 +111,7 @@ TEST_F(ArenaSceneTest, FreeDriveHasARespawnPointAndAGateCourse) {
     auto first = gates[0]->Find("NeonPipes")->gameObject().GetComponent<eng::MeshRenderer>()->sharedMaterials()[0];
     auto second = gates[1]->Find("NeonPipes")->gameObject().GetComponent<eng::MeshRenderer>()->sharedMaterials()[0];
     EXPECT_NE(first, second);
-    EXPECT_FALSE(Load(ArenaSpecs::Named("Durby Mode0"))->trackManager);
+    EXPECT_FALSE(Load(ArenaPlans::Named("Durby Mode0"))->trackManager);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "content/tracks/RoadIndex.h"
 #include "content/tracks/TrackGeometry.h"
-#include "content/tracks/TrackSpecs.h"
+#include "content/tracks/TrackPlans.h"
 
 namespace {
 
@@ -16,31 +16,31 @@ using content::RoadSample;
 using content::TrackGeometry;
 using content::TrackLayout;
 using content::TrackPoint;
-using content::TrackSpec;
-using content::TrackSpecs;
+using content::TrackPlan;
+using content::TrackPlans;
 using eng::Vector3;
 
 // Building all ten tracks takes a moment; the tests share one build of each.
 const TrackGeometry& Geometry(const std::string& name) {
     static std::map<std::string, TrackGeometry> built;
     auto it = built.find(name);
-    if (it == built.end()) it = built.emplace(name, TrackGeometry(TrackSpecs::Named(name))).first;
+    if (it == built.end()) it = built.emplace(name, TrackGeometry(TrackPlans::Named(name))).first;
     return it->second;
 }
 
 std::vector<std::string> Names() {
     std::vector<std::string> out;
-    for (const TrackSpec& s : TrackSpecs::All()) out.push_back(s.sceneName);
+    for (const TrackPlan& s : TrackPlans::All()) out.push_back(s.sceneName);
     return out;
 }
 
 float Flat(Vector3 a, Vector3 b) { return Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
 
-TEST(TrackSpecs, TenTracksNamedInOrder) {
+TEST(TrackPlans, TenTracksNamedInOrder) {
     std::vector<std::string> names = Names();
     ASSERT_EQ(names.size(), 10u);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(names[static_cast<size_t>(i)], "Track # " + std::to_string(i + 1));
-    EXPECT_TRUE(TrackSpecs::Named("Track # 11").controlPoints.empty());
+    EXPECT_TRUE(TrackPlans::Named("Track # 11").controlPoints.empty());
 }
 
 TEST(TrackLayout, EveryTrackIsBetweenEightHundredMetresAndTwoAndAHalfKilometres) {
@@ -268,8 +268,8 @@ TEST(TrackGeometry, EveryTrackStaysWithinItsTriangleBudget) {
     }
 }
 
-TEST(TrackGeometry, SameSpecGivesTheSameVertexData) {
-    TrackSpec plan = TrackSpecs::Named("Track # 4");
+TEST(TrackGeometry, SamePlanGivesTheSameVertexData) {
+    TrackPlan plan = TrackPlans::Named("Track # 4");
     TrackGeometry again(plan);
     EXPECT_EQ(again.Fingerprint(), Geometry("Track # 4").Fingerprint());
     plan.seed += 1;

@@ -7,7 +7,7 @@
 #include "content/scene/TrackInfo.h"
 #include "content/scene/TrackScene.h"
 #include "content/tracks/TrackGeometry.h"
-#include "content/tracks/TrackSpecs.h"
+#include "content/tracks/TrackPlans.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Random.h"
@@ -23,8 +23,8 @@ namespace {
 
 using content::TrackInfo;
 using content::TrackLayout;
-using content::TrackSpec;
-using content::TrackSpecs;
+using content::TrackPlan;
+using content::TrackPlans;
 using eng::GameObject;
 using eng::Physics;
 using eng::RaycastHit;
@@ -34,7 +34,7 @@ class TrackSceneTest : public test::EngineTest {
 protected:
     TrackSceneTest() { content::ContentMaterials::Register(); }
 
-    TrackInfo* Load(const TrackSpec& plan) {
+    TrackInfo* Load(const TrackPlan& plan) {
         TrackInfo* info = nullptr;
         LoadScene([&](eng::Scene&) { info = content::TrackScene::Build(plan); }, plan.sceneName);
         return info;
@@ -60,7 +60,7 @@ Down CastDown(Vector3 from) {
 }
 
 TEST_F(TrackSceneTest, RaysDownFromEveryWaypointAndGridSlotMeetTheRoad) {
-    for (const TrackSpec& plan : TrackSpecs::All()) {
+    for (const TrackPlan& plan : TrackPlans::All()) {
         TrackInfo* info = Load(plan);
         ASSERT_NE(info, nullptr) << plan.sceneName;
         TrackLayout layout(plan);
@@ -89,7 +89,7 @@ TEST_F(TrackSceneTest, RaysDownFromEveryWaypointAndGridSlotMeetTheRoad) {
 }
 
 TEST_F(TrackSceneTest, PhysicsTerrainLiesWhereTheDrawnGroundIs) {
-    TrackSpec plan = TrackSpecs::Named("Track # 3");
+    TrackPlan plan = TrackPlans::Named("Track # 3");
     Load(plan);
     content::TrackGeometry g(plan);
     eng::RandomGenerator rng(3);
@@ -107,7 +107,7 @@ TEST_F(TrackSceneTest, PhysicsTerrainLiesWhereTheDrawnGroundIs) {
 }
 
 TEST_F(TrackSceneTest, RaceFurnitureIsInPlace) {
-    TrackSpec plan = TrackSpecs::Named("Track # 1");
+    TrackPlan plan = TrackPlans::Named("Track # 1");
     TrackInfo* info = Load(plan);
     ASSERT_NE(info, nullptr);
     ASSERT_TRUE(info->finishLine);

@@ -6,7 +6,7 @@
 #include "content/scene/TrackInfo.h"
 #include "content/scene/TrackScene.h"
 #include "content/sounds/SoundBank.h"
-#include "content/tracks/TrackSpecs.h"
+#include "content/tracks/TrackPlans.h"
 #include "content/trucks/EffectTemplates.h"
 #include "content/trucks/TruckTemplates.h"
 #include "engine/core/GameObject.h"
@@ -108,7 +108,7 @@ TEST_F(TruckTemplateTest, OpponentsSideTrucksAndTheGarageUseTheirOwnLayout) {
 
 TEST_F(TruckTemplateTest, ATruckDroppedOnAGridSlotSettlesOnItsWheels) {
     content::TrackInfo* info = nullptr;
-    LoadScene([&](eng::Scene&) { info = content::TrackScene::Build(content::TrackSpecs::Named("Track # 7")); });
+    LoadScene([&](eng::Scene&) { info = content::TrackScene::Build(content::TrackPlans::Named("Track # 7")); });
     ASSERT_NE(info, nullptr);
     Transform* slot = info->spawnpointContainer->transform().GetChild(0);
     GameObject* truck = eng::Instantiate(*eng::Resources::Load("PlayerVehicles/Buggy0"), slot->position(),

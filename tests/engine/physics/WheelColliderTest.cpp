@@ -12,13 +12,13 @@
 
 using namespace eng;
 using content::rigs::WheelTruck;
-using content::rigs::WheelTruckSpec;
+using content::rigs::WheelTruckPlan;
 
 namespace {
 
 class WheelColliderTest : public test::PhysicsTest {
 protected:
-    WheelTruck Truck(WheelTruckSpec plan = {}) {
+    WheelTruck Truck(WheelTruckPlan plan = {}) {
         WheelTruck truck;
         LoadScene([&](Scene&) {
             content::rigs::BuildFlatGround(600.0f, 600.0f);
@@ -70,7 +70,7 @@ TEST_F(WheelColliderTest, BodyRestsAtTheSuspensionTargetUnderItsSprungMass) {
         float target;
     };
     for (const Case c : {Case{0.2f}, Case{0.5f}, Case{0.8f}}) {
-        WheelTruckSpec plan;
+        WheelTruckPlan plan;
         plan.position = {0.0f, 0.6f, 0.0f};
         plan.targetPosition = c.target;
         WheelTruck truck = Truck(plan);

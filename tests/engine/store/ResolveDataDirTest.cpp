@@ -49,17 +49,17 @@ TEST(PreferenceStoreDataDir, CommandLineThenEnvironmentThenUserDataFolder) {
         fs::path want;
     };
     const Case cases[] = {
-        {"command line wins", fs::path("/cli"), "/env", "/xdg", "/home/p", "/cli"},
-        {"then the variable", std::nullopt, "/env", "/xdg", "/home/p", "/env"},
-        {"an empty command line is no choice", fs::path(), "/env", "/xdg", "/home/p", "/env"},
-        {"relative command line kept", fs::path("saves"), "/env", nullptr, "/home/p", "saves"},
-        {"then XDG_DATA_HOME", std::nullopt, nullptr, "/xdg", "/home/p", "/xdg/dustbowl"},
-        {"an empty variable is unset", std::nullopt, "", "/xdg", "/home/p", "/xdg/dustbowl"},
-        {"then HOME", std::nullopt, nullptr, nullptr, "/home/p", "/home/p/.local/share/dustbowl"},
-        {"an empty XDG_DATA_HOME is unset", std::nullopt, nullptr, "", "/home/p",
-         "/home/p/.local/share/dustbowl"},
-        {"a relative XDG_DATA_HOME is ignored", std::nullopt, nullptr, "rel", "/home/p",
-         "/home/p/.local/share/dustbowl"},
+        {"command line wins", fs::path("/cli"), "/env", "/xdg", "/players/p", "/cli"},
+        {"then the variable", std::nullopt, "/env", "/xdg", "/players/p", "/env"},
+        {"an empty command line is no choice", fs::path(), "/env", "/xdg", "/players/p", "/env"},
+        {"relative command line kept", fs::path("saves"), "/env", nullptr, "/players/p", "saves"},
+        {"then XDG_DATA_HOME", std::nullopt, nullptr, "/xdg", "/players/p", "/xdg/dustbowl"},
+        {"an empty variable is unset", std::nullopt, "", "/xdg", "/players/p", "/xdg/dustbowl"},
+        {"then HOME", std::nullopt, nullptr, nullptr, "/players/p", "/players/p/.local/share/dustbowl"},
+        {"an empty XDG_DATA_HOME is unset", std::nullopt, nullptr, "", "/players/p",
+         "/players/p/.local/share/dustbowl"},
+        {"a relative XDG_DATA_HOME is ignored", std::nullopt, nullptr, "rel", "/players/p",
+         "/players/p/.local/share/dustbowl"},
     };
     for (const Case& c : cases) {
         EnvVar dataDir("DUSTBOWL_DATA_DIR", c.dataDir);

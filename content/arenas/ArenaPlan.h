@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "content/tracks/TrackSpec.h"
+#include "content/tracks/TrackPlan.h"
 
 namespace content {
 
@@ -28,7 +28,7 @@ struct ArenaHazard {
 // A walled bowl: a flat floor of `radius`, a banked ring rising `bankHeight` over `bankWidth`, and
 // a wall on top. `squareness` 2 is round, higher values round-cornered squares; `aspect` stretches
 // the bowl along x.
-struct ArenaSpec {
+struct ArenaPlan {
     std::string sceneName;
     std::string title;
     float radius = 55.0f;

@@ -1,4 +1,4 @@
-#include "content/arenas/ArenaSpecs.h"
+#include "content/arenas/ArenaPlans.h"
 
 #include <string>
 
@@ -24,8 +24,8 @@ ArenaHazard Hazard(HazardKind kind, float angle, float distance) {
 }
 
 // Each arena is a little bigger or meaner than the one before: more ramps, more hazards.
-ArenaSpec Derby(int level) {
-    ArenaSpec a;
+ArenaPlan Derby(int level) {
+    ArenaPlan a;
     a.sceneName = "Durby Mode" + std::to_string(level);
     const char* titles[] = {"Dust Pit", "Rust Bowl", "Mud Hole", "Scrapyard Ring", "Canyon Coliseum",
                             "Sandstorm Square", "The Crusher"};
@@ -91,8 +91,8 @@ ArenaSpec Derby(int level) {
 }
 
 // Room to roam: a big bowl with jumps and a course of neon gates to chase.
-ArenaSpec FreeMode() {
-    ArenaSpec a;
+ArenaPlan FreeMode() {
+    ArenaPlan a;
     a.sceneName = "Free Mode";
     a.title = "Free Drive";
     a.radius = 95.0f;
@@ -112,15 +112,15 @@ ArenaSpec FreeMode() {
 
 }  // namespace
 
-std::vector<ArenaSpec> ArenaSpecs::All() {
-    std::vector<ArenaSpec> out;
+std::vector<ArenaPlan> ArenaPlans::All() {
+    std::vector<ArenaPlan> out;
     for (int level = 0; level <= 6; ++level) out.push_back(Derby(level));
     out.push_back(FreeMode());
     return out;
 }
 
-ArenaSpec ArenaSpecs::Named(std::string_view sceneName) {
-    for (ArenaSpec& a : All())
+ArenaPlan ArenaPlans::Named(std::string_view sceneName) {
+    for (ArenaPlan& a : All())
         if (a.sceneName == sceneName) return a;
     return {};
 }

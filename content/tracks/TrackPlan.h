@@ -16,7 +16,7 @@ const char* SurfaceLayerName(SurfaceLayer layer);
 enum class TrackTheme { Desert, Canyon, MudFlats, Hills };
 
 // A kicker ramp on one half of the road: take it or drive past it.
-struct RampSpec {
+struct RampPlan {
     float at = 0.5f;        // fraction of a lap where the ramp's foot is
     float side = 1.0f;      // -1 left half, +1 right half
     float length = 9.0f;
@@ -26,7 +26,7 @@ struct RampSpec {
 
 // Everything a track is made from: the centreline in driving order and what stands along it.
 // Distances along the lap are fractions from the start line (0) in driving order.
-struct TrackSpec {
+struct TrackPlan {
     std::string sceneName;
     std::string title;
     // x, elevation, z of the centreline, in driving order; the loop closes by itself.
@@ -40,7 +40,7 @@ struct TrackSpec {
     std::vector<float> timeCheckpoints;
     std::vector<float> brakeZones;      // empty: one before every sharp corner
     std::vector<float> nitroTriggers;   // empty: one on every long straight
-    std::vector<RampSpec> ramps;
+    std::vector<RampPlan> ramps;
     bool walls = false;                 // concrete walls on both sides the whole way (ovals)
     float hilliness = 1.0f;             // height of the land's own hills away from the road
     int props = 140;

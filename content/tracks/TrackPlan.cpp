@@ -1,4 +1,4 @@
-#include "content/tracks/TrackSpec.h"
+#include "content/tracks/TrackPlan.h"
 
 namespace content {
 

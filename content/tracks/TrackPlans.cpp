@@ -1,4 +1,4 @@
-#include "content/tracks/TrackSpecs.h"
+#include "content/tracks/TrackPlans.h"
 
 #include "content/tracks/RoundedPolygon.h"
 
@@ -6,8 +6,8 @@ namespace content {
 
 namespace {
 
-RampSpec Ramp(float at, float side, float height = 1.4f, float width = 5.0f) {
-    RampSpec r;
+RampPlan Ramp(float at, float side, float height = 1.4f, float width = 5.0f) {
+    RampPlan r;
     r.at = at;
     r.side = side;
     r.height = height;
@@ -16,8 +16,8 @@ RampSpec Ramp(float at, float side, float height = 1.4f, float width = 5.0f) {
 }
 
 // A fast banked oval behind concrete walls.
-TrackSpec TrackOne() {
-    TrackSpec t;
+TrackPlan TrackOne() {
+    TrackPlan t;
     t.sceneName = "Track # 1";
     t.title = "Dustbowl Speedway";
     t.controlPoints = RoundedPolygon()
@@ -35,8 +35,8 @@ TrackSpec TrackOne() {
 }
 
 // A figure of eight: the second loop comes back over the first on a bridge.
-TrackSpec TrackTwo() {
-    TrackSpec t;
+TrackPlan TrackTwo() {
+    TrackPlan t;
     t.sceneName = "Track # 2";
     t.title = "Crossover Eight";
     t.controlPoints = RoundedPolygon()
@@ -54,8 +54,8 @@ TrackSpec TrackTwo() {
 }
 
 // Up the side of a red mesa and down again, with a hairpin at the top.
-TrackSpec TrackThree() {
-    TrackSpec t;
+TrackPlan TrackThree() {
+    TrackPlan t;
     t.sceneName = "Track # 3";
     t.title = "Red Mesa Climb";
     t.controlPoints = RoundedPolygon()
@@ -75,8 +75,8 @@ TrackSpec TrackThree() {
 }
 
 // A long loop through cactus country, with two kickers to jump.
-TrackSpec TrackFour() {
-    TrackSpec t;
+TrackPlan TrackFour() {
+    TrackPlan t;
     t.sceneName = "Track # 4";
     t.title = "Cactus Loop";
     t.controlPoints = RoundedPolygon()
@@ -95,8 +95,8 @@ TrackSpec TrackFour() {
 }
 
 // Flat, wide and slippery across the dried lake bed.
-TrackSpec TrackFive() {
-    TrackSpec t;
+TrackPlan TrackFive() {
+    TrackPlan t;
     t.sceneName = "Track # 5";
     t.title = "Mudflat Dash";
     t.controlPoints = RoundedPolygon()
@@ -117,8 +117,8 @@ TrackSpec TrackFive() {
 }
 
 // Switchbacks up a canyon wall and a fast run back down the valley.
-TrackSpec TrackSix() {
-    TrackSpec t;
+TrackPlan TrackSix() {
+    TrackPlan t;
     t.sceneName = "Track # 6";
     t.title = "Canyon Switchback";
     t.controlPoints = RoundedPolygon()
@@ -140,8 +140,8 @@ TrackSpec TrackSix() {
 }
 
 // Three straights, three banked bends: the short-track brawl.
-TrackSpec TrackSeven() {
-    TrackSpec t;
+TrackPlan TrackSeven() {
+    TrackPlan t;
     t.sceneName = "Track # 7";
     t.title = "Tri-Oval Thunder";
     t.controlPoints = RoundedPolygon()
@@ -159,8 +159,8 @@ TrackSpec TrackSeven() {
 }
 
 // The long one: out across the badlands and back over the dunes.
-TrackSpec TrackEight() {
-    TrackSpec t;
+TrackPlan TrackEight() {
+    TrackPlan t;
     t.sceneName = "Track # 8";
     t.title = "Badlands Marathon";
     t.controlPoints = RoundedPolygon()
@@ -180,8 +180,8 @@ TrackSpec TrackEight() {
 }
 
 // A muddy figure of eight over a timber bridge.
-TrackSpec TrackNine() {
-    TrackSpec t;
+TrackPlan TrackNine() {
+    TrackPlan t;
     t.sceneName = "Track # 9";
     t.title = "Swamp Eight";
     t.controlPoints = RoundedPolygon()
@@ -201,8 +201,8 @@ TrackSpec TrackNine() {
 }
 
 // The tournament finale: a bit of everything, hills, jumps and a flat-out back straight.
-TrackSpec TrackTen() {
-    TrackSpec t;
+TrackPlan TrackTen() {
+    TrackPlan t;
     t.sceneName = "Track # 10";
     t.title = "Grand Dustbowl";
     t.controlPoints = RoundedPolygon()
@@ -223,13 +223,13 @@ TrackSpec TrackTen() {
 
 }  // namespace
 
-std::vector<TrackSpec> TrackSpecs::All() {
+std::vector<TrackPlan> TrackPlans::All() {
     return {TrackOne(), TrackTwo(), TrackThree(), TrackFour(), TrackFive(),
             TrackSix(), TrackSeven(), TrackEight(), TrackNine(), TrackTen()};
 }
 
-TrackSpec TrackSpecs::Named(std::string_view sceneName) {
-    for (TrackSpec& plan : All())
+TrackPlan TrackPlans::Named(std::string_view sceneName) {
+    for (TrackPlan& plan : All())
         if (plan.sceneName == sceneName) return plan;
     return {};
 }

@@ -2,15 +2,15 @@
 #include <string_view>
 #include <vector>
 
-#include "content/tracks/TrackSpec.h"
+#include "content/tracks/TrackPlan.h"
 
 namespace content {
 
 // The game's ten race tracks, "Track # 1" to "Track # 10".
-struct TrackSpecs {
-    static std::vector<TrackSpec> All();
+struct TrackPlans {
+    static std::vector<TrackPlan> All();
     // The plan with that scene name, or an empty plan (no control points) when there is none.
-    static TrackSpec Named(std::string_view sceneName);
+    static TrackPlan Named(std::string_view sceneName);
 };
 
 }  // namespace content
