@@ -107,12 +107,8 @@ TrackInfo* ArenaScene::Build(const ArenaPlan& plan, bool withCamera) {
     BuildBowl(g, &env->transform());
     SceneKit::Lighting(g.palette, &root->transform());
 
-    GameObject* slots = GameObject::Create("SpawnPoints", &root->transform());
-    for (const TrackPoint& p : l.truckSlots()) SceneKit::Point(p.name, &slots->transform(), p.position, p.rotation);
-    info->spawnpointContainer = slots;
-    GameObject* spawner = GameObject::Create("Spawner", &root->transform());
-    for (const TrackPoint& p : l.pickupPoints()) SceneKit::Point(p.name, &spawner->transform(), p.position, p.rotation);
-    info->pickupSpawner = spawner;
+    info->spawnpointContainer = SceneKit::Points("SpawnPoints", &root->transform(), l.truckSlots());
+    info->pickupSpawner = SceneKit::Points("Spawner", &root->transform(), l.pickupPoints());
 
     GameObject* hazards = GameObject::Create("Hazards", &root->transform());
     for (size_t i = 0; i < l.hazards().size(); ++i) {

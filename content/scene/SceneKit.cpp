@@ -52,6 +52,12 @@ GameObject* SceneKit::Solid(const std::string& name, Transform* parent, const Me
     return go;
 }
 
+GameObject* SceneKit::Points(const std::string& name, Transform* parent, const std::vector<TrackPoint>& points) {
+    GameObject* holder = GameObject::Create(name, parent);
+    for (const TrackPoint& p : points) Point(p.name, &holder->transform(), p.position, p.rotation);
+    return holder;
+}
+
 GameObject* SceneKit::Box(const std::string& name, Transform* parent, Vector3 centre, Quaternion rotation,
                           Vector3 size, bool trigger) {
     GameObject* go = Point(name, parent, centre, rotation);

@@ -5,6 +5,7 @@
 
 #include "content/geometry/MeshData.h"
 #include "content/geometry/Palette.h"
+#include "content/tracks/TrackLayout.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -23,6 +24,9 @@ struct SceneKit {
     // An empty object at a world pose under parent.
     static eng::GameObject* Point(const std::string& name, eng::Transform* parent, eng::Vector3 position,
                                   eng::Quaternion rotation = eng::Quaternion::identity());
+    // A holder object with one child point per entry, in order (waypoints, grid slots, spawn points).
+    static eng::GameObject* Points(const std::string& name, eng::Transform* parent,
+                                   const std::vector<TrackPoint>& points);
     // A drawn mesh (MeshFilter + MeshRenderer) with one material per slot.
     static eng::GameObject* Drawn(const std::string& name, eng::Transform* parent, const MeshData& mesh,
                                   std::vector<std::shared_ptr<eng::Material>> materials, bool castShadows = true);

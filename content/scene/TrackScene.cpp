@@ -111,12 +111,8 @@ TrackInfo* TrackScene::Build(const TrackPlan& plan, bool withCamera) {
     BuildEnvironment(g, &env->transform());
     SceneKit::Lighting(g.palette, &root->transform());
 
-    GameObject* route = GameObject::Create("Route", &root->transform());
-    for (const TrackPoint& w : l.waypoints()) SceneKit::Point(w.name, &route->transform(), w.position, w.rotation);
-    info->pathContainer = route;
-    GameObject* grid = GameObject::Create("SpawnPoints", &root->transform());
-    for (const TrackPoint& s : l.gridSlots()) SceneKit::Point(s.name, &grid->transform(), s.position, s.rotation);
-    info->spawnpointContainer = grid;
+    info->pathContainer = SceneKit::Points("Route", &root->transform(), l.waypoints());
+    info->spawnpointContainer = SceneKit::Points("SpawnPoints", &root->transform(), l.gridSlots());
     info->timeTrialStartPoint = SceneKit::Point(l.timeTrialStart().name, &root->transform(),
                                                 l.timeTrialStart().position, l.timeTrialStart().rotation);
 
@@ -160,9 +156,7 @@ TrackInfo* TrackScene::Build(const TrackPlan& plan, bool withCamera) {
         info->nitroTriggers.push_back(t);
     }
 
-    GameObject* cameras = GameObject::Create("CameraPositions", &root->transform());
-    for (const TrackPoint& c : l.cameraPoints()) SceneKit::Point(c.name, &cameras->transform(), c.position, c.rotation);
-    info->cameraPositions = cameras;
+    info->cameraPositions = SceneKit::Points("CameraPositions", &root->transform(), l.cameraPoints());
     const TrackPoint& gridCam = l.startingGridCamera();
     info->startingGridCamera = SceneKit::Point(gridCam.name, &root->transform(), gridCam.position, gridCam.rotation);
     Vector3 top{info->centre.x, l.minimapHeight(), info->centre.z};
