@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/math/Format.h"
 #include "engine/math/Mathf.h"
 
 namespace content {
@@ -44,7 +45,7 @@ eng::Routine SandboxClock::Report() {
         co_await eng::WaitForSeconds{reportEvery};
         const auto* spawner = eng::GameObject::Find("Spawner");
         const int spawned = spawner ? spawner->GetComponent<CrateSpawner>()->spawned : 0;
-        eng::Log::Info("Sandbox: " + std::to_string(eng::Mathf::RoundToInt(eng::Time::time())) + " s, " +
+        eng::Log::Info("Sandbox: " + eng::Format::Fixed(eng::Time::time(), 1) + " s, " +
                        std::to_string(spawned) + " crates dropped");
     }
 }

@@ -63,7 +63,6 @@ std::string Application::Usage() {
            "  --seed N            seed for the game's random numbers (0..4294967295, default 1)\n"
            "  --fps N             headless frames per simulated second (1..1000, default 60)\n"
            "  --data-dir DIR      keep the saved profile and settings in DIR\n"
-           "  --autopilot         the computer drives the player's truck\n"
            "  --json              print a machine-readable report at exit\n"
            "  --screenshot FILE   write a PNG of frame --frames N (default 1) and exit\n"
            "  --frames N          the frame to capture with --screenshot\n"
@@ -98,8 +97,6 @@ ParsedCommandLine Application::Parse(int argc, const char* const* argv) {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
-        } else if (arg == "--autopilot") {
-            o.autopilot = true;
         } else if (arg == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = std::string(v);

@@ -18,7 +18,6 @@ struct AppOptions {
     bool listScenes = false;
     bool help = false;
     bool version = false;
-    bool autopilot = false;
     double fps = 60.0;                  // headless frames per simulated second
     std::string screenshot;             // write a PNG of frame `frames` and exit
     int frames = -1;
