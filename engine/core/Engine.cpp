@@ -489,9 +489,11 @@ void Engine::RunInvokes() {
             inv.due += inv.rate;
         else
             inv.cancelled = true;
-        // The call may add invokes (reallocating the list), so it runs from a local copy.
-        std::function<void()> fn = repeating ? inv.fn : std::move(inv.fn);
+        // The call may add invokes (reallocating the list), so the function runs from a local and a
+        // repeating one is put back by index afterwards.
+        std::function<void()> fn = std::move(inv.fn);
         fn();
+        if (repeating) invokes_[i].fn = std::move(fn);
         anyCancelled |= !repeating;
     }
     if (anyCancelled) std::erase_if(invokes_, [](const Invocation& i) { return i.cancelled; });
