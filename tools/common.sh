@@ -2,11 +2,9 @@
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${DUSTBOWL_JOBS:-$(nproc 2>/dev/null || echo 4)}"
 
+# tools/setup only installs what is missing, so asking it every time is cheap and always right.
 ensure_setup() {
-  if ! command -v cmake >/dev/null 2>&1 || ! command -v ninja >/dev/null 2>&1 \
-     || ! pkg-config --exists bullet sdl2 epoxy 2>/dev/null; then
-    "$repo/tools/setup"
-  fi
+  "$repo/tools/setup" >&2
 }
 
 build_preset() {
