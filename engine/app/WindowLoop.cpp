@@ -102,6 +102,13 @@ int RunWindowed(const AppOptions& o) {
     wo.msaaSamples = QualitySettings::antiAliasing;
     std::string error;
     std::unique_ptr<Window> window = Window::Open(wo, &error);
+    if (window && window->msaaSamples() > 0 && window->isSoftwareRenderer()) {
+        // On a CPU rasteriser multisampling costs more frame time than everything else together.
+        Log::Info("Multisampling is off on the software renderer (" + window->glRenderer() + ")");
+        window.reset();
+        wo.msaaSamples = 0;
+        window = Window::Open(wo, &error);
+    }
     if (!window) {
         std::fprintf(stderr,
                      "dustbowl: cannot open the game window (%s).\n"

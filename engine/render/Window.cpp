@@ -113,6 +113,13 @@ std::string Window::glRenderer() const {
     return r ? r : "";
 }
 
+bool Window::isSoftwareRenderer() const {
+    const std::string r = glRenderer();
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (r.find(name) != std::string::npos) return true;
+    return false;
+}
+
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void Window::SetFullscreen(bool on) {

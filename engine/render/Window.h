@@ -37,6 +37,9 @@ public:
     // SDL's video driver ("x11", "wayland", "offscreen", ...).
     std::string videoDriver() const;
     std::string glRenderer() const;
+    // True for GL drawn by the CPU (Mesa's llvmpipe or softpipe, SwiftShader), where every extra
+    // sample is paid in frame time.
+    bool isSoftwareRenderer() const;
 
     bool fullscreen() const;
     void SetFullscreen(bool on);
