@@ -4,6 +4,9 @@
 namespace eng {
 
 namespace detail {
+// Time comparisons allow this much so that sums of frame times land on the moments they add up to.
+inline constexpr double kTimeEpsilon = 1e-7;
+
 struct TimeState {
     double delta = 0.0;
     double unscaledDelta = 0.0;
