@@ -15,6 +15,14 @@ const Vector4 kWhite(1, 1, 1, 1);
 const Vector4 kBlack(0, 0, 0, 1);
 const Vector4 kTiling(1, 1, 0, 0);
 
+// What the lit vertex shaders hand every lit fragment shader.
+#define LIT_INPUTS \
+    "\nin vec3 v_worldPos;\n" \
+    "in vec3 v_normal;\n" \
+    "in vec2 v_uv;\n" \
+    "in vec4 v_color;\n" \
+    "in vec4 v_shadowPos;\n"
+
 // Lit surfaces: albedo * (hemisphere ambient + sun * shadow) + emission, then distance fog.
 const char* kLitVertex = R"(
 out vec3 v_worldPos;
@@ -34,12 +42,7 @@ void main() {
 }
 )";
 
-const char* kStandardFragment = R"(
-in vec3 v_worldPos;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
-in vec4 v_shadowPos;
+const char* kStandardFragment = LIT_INPUTS R"(
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform sampler2D _DetailAlbedoMap;
@@ -55,12 +58,7 @@ void main() {
 }
 )";
 
-const char* kTransparentFragment = R"(
-in vec3 v_worldPos;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
-in vec4 v_shadowPos;
+const char* kTransparentFragment = LIT_INPUTS R"(
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 out vec4 o_color;
@@ -72,12 +70,7 @@ void main() {
 )";
 
 // Skid marks: lit like the ground, with the strength of each mark in the vertex alpha.
-const char* kSkidFragment = R"(
-in vec3 v_worldPos;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
-in vec4 v_shadowPos;
+const char* kSkidFragment = LIT_INPUTS R"(
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 out vec4 o_color;
@@ -109,12 +102,7 @@ void main() {
 }
 )";
 
-const char* kMirrorFragment = R"(
-in vec3 v_worldPos;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
-in vec4 v_shadowPos;
+const char* kMirrorFragment = LIT_INPUTS R"(
 in vec4 v_screen;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
@@ -201,6 +189,8 @@ in vec4 v_color;
 out vec4 o_color;
 void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
 )";
+
+#undef LIT_INPUTS
 
 ShaderDesc Make(const char* name, const char* vs, const char* fs, std::vector<ShaderProperty> props) {
     ShaderDesc d;
