@@ -12,11 +12,13 @@
 
 #include "engine/app/WindowLoop.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/EventSystem.h"
 
 #ifndef DUSTBOWL_VERSION
 #define DUSTBOWL_VERSION "0.0.0"
@@ -172,6 +174,9 @@ int Application::Prepare(const AppOptions& o, Engine& engine) {
     quitStatus_ = 0;
     PreferenceStore::Open(PreferenceStore::ResolveDataDir(o.dataDir));
     Random::InitState(o.seed);
+    // Systems come into being on first use, and nothing in a frame asks for this one: without it
+    // the mouse and touches never reach the interface.
+    engine.GetSystem<EventSystem>();
     std::string scene = o.scene;
     if (scene.empty()) scene = SceneManager::NameAtBuildIndex(0);
     if (scene.empty()) {

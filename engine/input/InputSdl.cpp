@@ -293,6 +293,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
             AddTextLive(e.text.text);
             break;
         case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger SDL also reports as the mouse
             Vector2 p = ToPixels(float(e.motion.x), float(e.motion.y), e.motion.windowID);
             liveMouse_ = p;
             liveMouseDelta_ += Vector2{float(e.motion.xrel), float(-e.motion.yrel)};
@@ -300,6 +301,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger itself already counts
             int b = e.button.button == SDL_BUTTON_LEFT     ? 0
                     : e.button.button == SDL_BUTTON_RIGHT  ? 1
                     : e.button.button == SDL_BUTTON_MIDDLE ? 2
@@ -309,6 +311,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
             float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
             AddScrollLive(Vector2{e.wheel.preciseX, e.wheel.preciseY} * dir);
             break;
@@ -316,6 +319,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse, which stands in for touch 0 itself
             // Finger coordinates are 0..1 over the window.
             Vector2 px{e.tfinger.x * float(screenWidth_), (1.0f - e.tfinger.y) * float(screenHeight_)};
             if (SDL_WasInit(SDL_INIT_VIDEO)) {

@@ -211,8 +211,11 @@ void EventSystem::ProcessScroll(Vector2 position, Vector2 delta) {
 void EventSystem::BeginFrame() {
     if (!readsInput) return;
     for (Pointer& p : pointers_) p.seen = false;
-    const int touches = Input::touchCount();
-    const bool mouse = !Input::touchesFromMouse() && Input::mousePresent();
+    // While the left button is down, Input also reports the mouse as touch 0 (for game code reading
+    // touches). Here it stays the mouse: one pointer that keeps its hover through the press.
+    const bool mouseIsTouch = Input::touchesFromMouse();
+    const int touches = mouseIsTouch ? 0 : Input::touchCount();
+    const bool mouse = mouseIsTouch || Input::mousePresent();
     bool laidOut = false;
     auto layoutOnce = [&] {
         if (!laidOut) UISystem::Get().UpdateLayout();
@@ -229,10 +232,14 @@ void EventSystem::BeginFrame() {
     if (mouse) {
         layoutOnce();
         const Vector3 m = Input::mousePosition();
-        Sample(kMousePointerId, {m.x, m.y}, Input::GetMouseButton(0));
+        const Vector2 at{m.x, m.y};
+        const bool held = Input::GetMouseButton(0);
+        // Pressed and released between two frames (a quick tap on a slow frame): still a click.
+        if (Input::GetMouseButtonDown(0) && !held) Sample(kMousePointerId, at, true);
+        Sample(kMousePointerId, at, held);
         PointerFor(kMousePointerId).fromInput = true;
         const Vector2 scroll = Input::mouseScrollDelta();
-        if (scroll.x != 0.0f || scroll.y != 0.0f) ProcessScroll({m.x, m.y}, scroll);
+        if (scroll.x != 0.0f || scroll.y != 0.0f) ProcessScroll(at, scroll);
     }
     // Fingers that vanished without an Ended phase are let go; so is a mouse that left.
     for (size_t i = 0; i < pointers_.size();) {

@@ -98,6 +98,61 @@ TEST_F(SdlEventTest, FingerEventsBecomeTouchesInPixels) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 }
 
+// SDL reports a finger on a touch screen also as the mouse (and may report the mouse as a finger);
+// each press must count once, or one tap would click a button twice.
+TEST_F(SdlEventTest, ATapIsOneTouchAndNotAlsoAMouseClick) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.5f;
+    Input::ProcessSdlEvent(e);
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = SDL_TOUCH_MOUSEID;
+    e.motion.x = 400;
+    e.motion.y = 300;
+    Input::ProcessSdlEvent(e);
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 400;
+    e.button.y = 300;
+    Input::ProcessSdlEvent(e);
+    RunFrames(1);
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_FALSE(Input::touchesFromMouse());
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3{});
+
+    // The other way round: the real mouse, with SDL also making a finger of it.
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_FINGERUP;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    Input::ProcessSdlEvent(e);
+    RunFrames(2);
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 100;
+    Input::ProcessSdlEvent(e);
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    e.tfinger.x = 0.125f;
+    e.tfinger.y = 1.0f / 6.0f;
+    Input::ProcessSdlEvent(e);
+    RunFrames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_TRUE(Input::touchesFromMouse());
+    EXPECT_TRUE(Input::GetMouseButton(0));
+}
+
 TEST_F(SdlEventTest, TextAndWindowSizeEvents) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
