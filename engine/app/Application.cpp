@@ -27,6 +27,9 @@
 namespace eng {
 namespace {
 
+// Ten minutes of play at the screenshot's 60 frames a second.
+constexpr int kMaxFrames = 36000;
+
 bool ParseDouble(std::string_view text, double& out) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
@@ -58,17 +61,18 @@ bool ParseSize(std::string_view text, int& w, int& h) {
 }  // namespace
 
 std::string Application::Usage() {
+    // Every number's range is here so a user can see it before the parser refuses it.
     return "usage: dustbowl [options]\n"
            "  --headless          run without a window, sound card or GPU\n"
            "  --scene NAME        start in this scene (see --list-scenes)\n"
-           "  --seconds N         stop after N simulated seconds (headless default: 10)\n"
+           "  --seconds N         stop after N simulated seconds (0..1000000; headless default 10)\n"
            "  --seed N            seed for the game's random numbers (0..4294967295, default 1)\n"
            "  --fps N             headless frames per simulated second (1..1000, default 60)\n"
            "  --data-dir DIR      keep the saved profile and settings in DIR\n"
            "  --json              print a machine-readable report at exit\n"
-           "  --screenshot FILE   write a PNG of frame --frames N (default 1) and exit\n"
-           "  --frames N          the frame to capture with --screenshot\n"
-           "  --size WxH          window or screenshot size (default 1280x720)\n"
+           "  --screenshot FILE   write a PNG of frame --frames N and exit\n"
+           "  --frames N          the frame to capture with --screenshot (1..36000, default 1)\n"
+           "  --size WxH          window or screenshot size, each side 16..16384 (default 1280x720)\n"
            "  --list-scenes       print the scene names and exit\n"
            "  --help              print this help and exit\n"
            "  --version           print the version and exit\n";
@@ -120,9 +124,12 @@ ParsedCommandLine Application::Parse(int argc, const char* const* argv) {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
             o.screenshot = std::string(v);
         } else if (arg == "--frames") {
-            if (!value(v) || !ParseInt(v, o.frames) || o.frames < 1) return fail("--frames needs a whole number of 1 or more");
+            // Each frame is really drawn: an unbounded count would keep the machine busy for days.
+            if (!value(v) || !ParseInt(v, o.frames) || o.frames < 1 || o.frames > kMaxFrames)
+                return fail("--frames needs a whole number from 1 to " + std::to_string(kMaxFrames));
         } else if (arg == "--size") {
-            if (!value(v) || !ParseSize(v, o.width, o.height)) return fail("--size needs WIDTHxHEIGHT, e.g. 1280x720");
+            if (!value(v) || !ParseSize(v, o.width, o.height))
+                return fail("--size needs WIDTHxHEIGHT, each from 16 to 16384, e.g. 1280x720");
         } else {
             return fail("unknown argument '" + std::string(arg) + "'");
         }

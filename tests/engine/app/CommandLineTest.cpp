@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -56,13 +57,59 @@ TEST(CommandLine, RejectsBadArguments) {
     }
 }
 
-TEST(CommandLine, BadArgumentExitsWithStatusTwo) {
-    const char* argv[] = {"dustbowl", "--nope"};
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Application::Run(2, argv), 2);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("unknown argument '--nope'"), std::string::npos);
-    EXPECT_NE(err.find("usage: dustbowl"), std::string::npos);
+// Each number is accepted at both ends of its range, refused just past them, and the help shows the
+// range on the flag's own line.
+TEST(CommandLine, EveryNumberHasABoundRangeShownInTheHelp) {
+    struct Case {
+        const char* flag;
+        const char* lowest;
+        const char* highest;
+        const char* tooLow;
+        const char* tooHigh;
+        const char* helpRange;
+    };
+    const Case cases[] = {
+        {"--seconds", "0", "1000000", "-0.001", "1000000.5", "0..1000000"},
+        {"--seed", "0", "4294967295", "-1", "4294967296", "0..4294967295"},
+        {"--fps", "1", "1000", "0.99", "1000.01", "1..1000"},
+        {"--frames", "1", "36000", "0", "36001", "1..36000"},
+        {"--frames", "1", "36000", "-5", "2147483647", "1..36000"},
+        {"--size", "16x16", "16384x16384", "15x720", "1280x16385", "16..16384"},
+    };
+    const std::string usage = Application::Usage();
+    for (const Case& c : cases) {
+        auto parse = [&](const char* value) { return Parse({"--screenshot", "shot.png", c.flag, value}); };
+        EXPECT_TRUE(parse(c.lowest).error.empty()) << c.flag << " " << c.lowest << ": " << parse(c.lowest).error;
+        EXPECT_TRUE(parse(c.highest).error.empty()) << c.flag << " " << c.highest << ": " << parse(c.highest).error;
+        EXPECT_FALSE(parse(c.tooLow).error.empty()) << c.flag << " " << c.tooLow;
+        EXPECT_FALSE(parse(c.tooHigh).error.empty()) << c.flag << " " << c.tooHigh;
+
+        const size_t at = usage.find(std::string("  ") + c.flag + " ");
+        ASSERT_NE(at, std::string::npos) << c.flag;
+        const std::string line = usage.substr(at, usage.find('\n', at) - at);
+        EXPECT_NE(line.find(c.helpRange), std::string::npos) << line;
+    }
+}
+
+TEST(CommandLine, BadArgumentsPrintTheUsageAndExitWithStatusTwo) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--nope"}, "unknown argument '--nope'"},
+        {{"--frames", "2147483647", "--screenshot", "x.png"}, "--frames needs a whole number from 1 to 36000"},
+        {{"--fps", "5000", "--headless"}, "--fps needs a number from 1 to 1000"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = c.args;
+        argv.insert(argv.begin(), "dustbowl");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Application::Run(static_cast<int>(argv.size()), argv.data()), 2) << c.message;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_NE(err.find("usage: dustbowl"), std::string::npos) << err;
+    }
 }
 
 }  // namespace
