@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/EventSystem.h"
@@ -181,8 +182,9 @@ int Application::Prepare(const AppOptions& o, Engine& engine) {
     quitStatus_ = 0;
     PreferenceStore::Open(PreferenceStore::ResolveDataDir(o.dataDir));
     Random::InitState(o.seed);
-    // Systems come into being on first use, and nothing in a frame asks for this one: without it
-    // the mouse and touches never reach the interface.
+    // Systems come into being on first use, and nothing in a frame asks for the event system: without
+    // it the mouse and touches never reach the interface. It reads the input system, made first.
+    engine.GetSystem<InputSystem>();
     engine.GetSystem<EventSystem>();
     std::string scene = o.scene;
     if (scene.empty()) scene = SceneManager::NameAtBuildIndex(0);
@@ -211,6 +213,7 @@ int Application::RunHeadless(const AppOptions& o) {
     {
         Engine engine;
         engine.GetSystem<RenderSystem>().SetScreenSize(o.width, o.height);  // headless layout follows --size
+        engine.GetSystem<InputSystem>().SetMousePresent(false);             // and there is no pointer
         if (int prepared = Prepare(o, engine); prepared != 0) return prepared;
         sceneName = engine.activeScene().name();
         const double seconds = o.seconds.value_or(10.0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
@@ -209,7 +210,8 @@ void EventSystem::ProcessScroll(Vector2 position, Vector2 delta) {
 }
 
 void EventSystem::BeginFrame() {
-    if (!readsInput) return;
+    // Without an input system there is nothing to read (and asking Input would make one mid-frame).
+    if (!readsInput || !InputSystem::find()) return;
     for (Pointer& p : pointers_) p.seen = false;
     // While the left button is down, Input also reports the mouse as touch 0 (for game code reading
     // touches). Here it stays the mouse: one pointer that keeps its hover through the press.

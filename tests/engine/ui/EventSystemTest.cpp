@@ -1,5 +1,6 @@
 #include "UITestSupport.h"
 
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
@@ -223,13 +224,32 @@ TEST_F(EventSystemTest, PressingASelectableSelectsItAndPressingNothingClearsTheS
 
 TEST_F(EventSystemTest, AHandlerThatDestroysItsObjectEndsTheEventSafely) {
     Button* button = nullptr;
-    LoadScene([&](Scene&) { button = UIFactory::CreateButton("Once", MakeCanvas(), "X", UITheme::control); });
+    Recorder* below = nullptr;
+    LoadScene([&](Scene&) {
+        Transform* canvas = MakeCanvas();
+        below = AddImage(canvas, "Below", {0, 0}, {1920, 1080})->gameObject().AddComponent<Recorder>();
+        button = UIFactory::CreateButton("Once", canvas, "X", UITheme::control);
+    });
     GameObject* go = &button->gameObject();
+    const Vector2 spot = Centre(go);
     button->onClick.AddListener([go] { Object::Destroy(go); });
-    Click(go);
+    Click(spot);
     EXPECT_TRUE(go->isDestroyed());
+    EXPECT_EQ(below->Names(), "") << "the button took the click";
     RunFrames(1);
-    Click({640, 360});
+    // Gone, it neither catches the next click nor stays selected: what was under it gets the click.
+    Click(spot);
+    EXPECT_EQ(below->Names(), "enter down up click");
+    EXPECT_EQ(events().currentSelectedGameObject(), nullptr);
+}
+
+// Engine systems are made on first use; one made while the frame walks the list of systems would
+// pull the list from under it.
+TEST_F(EventSystemTest, ReadingInputNeverMakesTheInputSystemInTheMiddleOfAFrame) {
+    LoadScene([&](Scene&) { UIFactory::CreateButton("Idle", MakeCanvas(), "X", UITheme::control); });
+    events().readsInput = true;
+    RunFrames(3);
+    EXPECT_EQ(InputSystem::find(), nullptr);
 }
 
 TEST_F(EventSystemTest, EachPointerKeepsItsOwnPressAndDrag) {
