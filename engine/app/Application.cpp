@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/StateDigest.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -234,6 +235,10 @@ int Application::RunHeadless(const AppOptions& o) {
                 {"fixedSteps", stats.fixedSteps},
                 {"sceneLoads", stats.sceneLoads},
             };
+            StateDigest digest;
+            digest.Add(engine.activeScene());
+            digest.Add(engine.persistentScene());
+            report["stateDigest"] = digest.hex();
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             report["wallSeconds"] = wall;

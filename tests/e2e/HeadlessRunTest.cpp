@@ -1,39 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/DustbowlProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the real executable with a shell-free argument string of our own (no outside input).
-RunResult RunDustbowl(const std::string& args) {
-    const std::string command = std::string("'") + DUSTBOWL_EXE + "' " + args + " 2>/dev/null";
-    RunResult r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    const int status = ::pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using test::RunDustbowl;
+using test::RunResult;
 
 TEST(HeadlessRun, SandboxReportsItsRunAsJson) {
     test::TempDir data;
     const RunResult r =
-        RunDustbowl("--headless --scene Sandbox --seconds 5 --seed 7 --json --data-dir '" + data.path().string() + "'");
+        RunDustbowl("--headless --scene Sandbox --seconds 5 --seed 7 --json --data-dir " + test::Quoted(data.path().string()));
     ASSERT_EQ(r.status, 0) << r.out;
     const auto report = nlohmann::json::parse(r.out);
     EXPECT_EQ(report["scene"], "Sandbox");
@@ -41,14 +23,35 @@ TEST(HeadlessRun, SandboxReportsItsRunAsJson) {
     EXPECT_DOUBLE_EQ(report["simulatedSeconds"].get<double>(), 5.0);
     EXPECT_EQ(report["frames"], 300);
     EXPECT_EQ(report["fixedSteps"], 250);
-    EXPECT_GE(report["wallSeconds"].get<double>(), 0.0);
+    // The run's own clock: real time, so more than nothing and no more than we saw the process live.
+    const double wall = report["wallSeconds"].get<double>();
+    EXPECT_GT(wall, 0.0);
+    EXPECT_LE(wall, r.wallSeconds);
     EXPECT_EQ(report["log"]["error"], 0);
     EXPECT_EQ(report["log"]["info"], 1);  // the clock reports 2.5 s after its first frame, next just after 5 s
 }
 
+// The report's digest of the world follows the game's random numbers: the Sandbox drops its crates
+// at random spots, so another seed leaves another world.
+TEST(HeadlessRun, TheStateDigestFollowsTheSeed) {
+    std::string digests[2];
+    for (int seed : {7, 8}) {
+        test::TempDir data;
+        const RunResult r = RunDustbowl("--headless --scene Sandbox --seconds 1 --json --seed " + std::to_string(seed) +
+                                        " --data-dir " + test::Quoted(data.path().string()));
+        ASSERT_EQ(r.status, 0) << r.out;
+        digests[seed - 7] = nlohmann::json::parse(r.out)["stateDigest"].get<std::string>();
+        EXPECT_EQ(digests[seed - 7].size(), 16u);
+    }
+    EXPECT_NE(digests[0], digests[1]);
+}
+
 TEST(HeadlessRun, BadArgumentsAndUnknownScenesExitWithTwo) {
-    EXPECT_EQ(RunDustbowl("--headless --seconds").status, 2);
-    EXPECT_EQ(RunDustbowl("--frobnicate").status, 2);
+    for (const char* bad : {"--headless --seconds", "--frobnicate", "--screenshot x.png --frames 2147483647"}) {
+        const RunResult r = RunDustbowl(bad, true);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.out.find("usage: dustbowl"), std::string::npos) << bad << ": " << r.out;
+    }
     EXPECT_EQ(RunDustbowl("--headless --scene 'No Such Scene'").status, 2);
 }
 
