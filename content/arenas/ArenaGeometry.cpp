@@ -18,6 +18,9 @@ using eng::Vector3;
 
 namespace {
 
+// 0 below a, 1 above b, eased in between.
+float Ease(float a, float b, float x) { return Mathf::SmoothStep(0.0f, 1.0f, Mathf::InverseLerp(a, b, x)); }
+
 const Color kBoardColors[] = {{0.95f, 0.5f, 0.1f, 1.0f},
                               {0.1f, 0.62f, 0.62f, 1.0f},
                               {0.93f, 0.92f, 0.88f, 1.0f},
@@ -83,6 +86,14 @@ ArenaGeometry::ArenaGeometry(const ArenaPlan& plan) : layout(plan), palette(Pale
             float bumps = m > layout.wallScale() ? n * 3.0f : 0.0f;
             terrain.height(ix, iz) = layout.GroundHeight(v.x, v.z) + bumps;
         }
+    // The floor's layer inside the outline, packed dirt on the bank, the land beyond the wall. The
+    // paint eases from floor to bank across the outline and from bank to land at the wall, so no
+    // cell-sized stairs show; big facets of gentle shade keep the flat floor calm.
+    SurfaceLayer drifts = s.theme == TrackTheme::MudFlats ? SurfaceLayer::Mud : SurfaceLayer::Dirt;
+    Color floorPaint = s.floorColor ? Color::FromHex((s.floorColor << 8) | 0xFFu) : palette.layer(s.floor);
+    Color bankPaint = palette.layer(SurfaceLayer::Dirt);
+    float ease = 3.0f * cell / s.radius;  // about three cells either side of an edge
+    terrain.StartPaint();
     for (int cz = 0; cz < cells; ++cz)
         for (int cx = 0; cx < cells; ++cx) {
             Vector3 c = terrain.VertexPosition(cx, cz) + Vector3{cell * 0.5f, 0.0f, cell * 0.5f};
@@ -93,9 +104,17 @@ ArenaGeometry::ArenaGeometry(const ArenaPlan& plan) : layout(plan), palette(Pale
             else if (m < layout.wallScale())
                 w[static_cast<int>(SurfaceLayer::Dirt)] = 1.0f;
             else
-                w[static_cast<int>(s.theme == TrackTheme::MudFlats ? SurfaceLayer::Grass : SurfaceLayer::Sand)] = 1.0f;
+                w[static_cast<int>(SurfaceLayer::Sand)] = 1.0f;
+            // The land: the theme's sand (dried silt on the mudflats), drifting in wide patches
+            // towards its dirt or mud.
+            float drift = Ease(0.3f, 0.8f, Mathf::PerlinNoise(c.x / 60.0f + 17.0f, c.z / 60.0f + 3.0f));
+            Color landPaint =
+                Color::Lerp(palette.layer(SurfaceLayer::Sand), palette.layer(drifts), 0.45f * drift);
+            Color paint = Color::Lerp(floorPaint, bankPaint, Ease(1.0f - ease, 1.0f + ease, m));
+            terrain.cellPaint(cx, cz) =
+                Color::Lerp(paint, landPaint, Ease(layout.wallScale(), layout.wallScale() + ease, m));
         }
-    terrainTiles = TerrainMesher::BuildTiles(terrain, palette, kTileCells);
+    terrainTiles = TerrainMesher::BuildTiles(terrain, palette, kTileCells, {kFacetCells, 0.05f});
 
     // The wall: boards in the game's colours along the inside, concrete on top and behind.
     float ws = layout.wallScale();

@@ -14,6 +14,7 @@ namespace content {
 struct ArenaGeometry {
     static constexpr int kTileCells = 32;
     static constexpr int kWallSegments = 96;
+    static constexpr int kFacetCells = 4;  // floor facets of this many cells a side
 
     explicit ArenaGeometry(const ArenaPlan& plan);
 

@@ -38,6 +38,7 @@ struct ArenaPlan {
     float bankHeight = 4.5f;
     float wallHeight = 3.5f;
     SurfaceLayer floor = SurfaceLayer::Dirt;
+    uint32_t floorColor = 0;   // 0xRRGGBB the floor is painted, 0 for its layer's own colour
     TrackTheme theme = TrackTheme::Desert;
     int truckSlots = 8;
     int pickupPoints = 6;

@@ -39,6 +39,7 @@ ArenaPlan Derby(int level) {
         case 1:
             a.radius = 50.0f;
             a.squareness = 3.5f;
+            a.floorColor = 0xB8623C;  // rust
             a.ramps = {Ramp(45, 0.55f), Ramp(225, 0.55f)};
             a.hazards = {Hazard(HazardKind::Barrels, 135, 0.6f), Hazard(HazardKind::Barrels, 315, 0.6f)};
             break;
@@ -53,6 +54,7 @@ ArenaPlan Derby(int level) {
         case 3:
             a.radius = 55.0f;
             a.aspect = 1.35f;
+            a.floorColor = 0x8F6A48;  // oil-stained umber
             a.squareness = 4.0f;
             a.ramps = {Ramp(90, 0.45f, 90), Ramp(270, 0.45f, 90)};
             a.hazards = {Hazard(HazardKind::SpikeStrip, 0, 0.45f), Hazard(HazardKind::SpikeStrip, 180, 0.45f),
@@ -71,6 +73,7 @@ ArenaPlan Derby(int level) {
             a.radius = 62.0f;
             a.squareness = 5.0f;
             a.floor = SurfaceLayer::Sand;
+            a.floorColor = 0xC4925A;  // deep gold, not the bleached sand outside
             a.ramps = {Ramp(45, 0.6f, 45), Ramp(135, 0.6f, -45), Ramp(225, 0.6f, 45), Ramp(315, 0.6f, -45)};
             a.hazards = {Hazard(HazardKind::Barrels, 0, 0.3f), Hazard(HazardKind::SpikeStrip, 90, 0.75f),
                          Hazard(HazardKind::SpikeStrip, 270, 0.75f), Hazard(HazardKind::FirePit, 180, 0.3f)};
@@ -79,6 +82,7 @@ ArenaPlan Derby(int level) {
             a.radius = 68.0f;
             a.aspect = 1.2f;
             a.theme = TrackTheme::Canyon;
+            a.floorColor = 0x87432E;  // dark red canyon clay
             a.centreMound = true;
             a.truckSlots = 10;
             a.ramps = {Ramp(0, 0.7f), Ramp(72, 0.7f), Ramp(144, 0.7f), Ramp(216, 0.7f), Ramp(288, 0.7f)};

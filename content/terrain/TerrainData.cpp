@@ -14,6 +14,7 @@ void TerrainData::Resize(Vector3 corner, float cell, int nx, int nz) {
     cellsZ = std::max(nz, 1);
     heights.assign(static_cast<size_t>((cellsX + 1) * (cellsZ + 1)), corner.y);
     weights.assign(static_cast<size_t>(cellsX * cellsZ * kSurfaceLayerCount), 0.0f);
+    paint.clear();
 }
 
 Vector3 TerrainData::VertexPosition(int ix, int iz) const {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/terrain/TerrainMesher.h"
 #include "engine/math/Mathf.h"
 
 namespace content {
 
+using eng::Color;
 using eng::Mathf;
 using eng::Vector3;
 
@@ -35,6 +37,35 @@ float Fractal(float x, float z, uint32_t seed) {
     return sum / norm;
 }
 
+// The theme's own ground away from the road, summing to 1.
+void LandWeights(TrackTheme theme, float x, float z, float* w) {
+    float n1 = Mathf::PerlinNoise(x / 55.0f + 3.1f, z / 55.0f + 7.7f);
+    float n2 = Mathf::PerlinNoise(x / 90.0f + 11.3f, z / 90.0f + 1.9f);
+    switch (theme) {
+        case TrackTheme::Desert:
+            w[static_cast<int>(SurfaceLayer::Sand)] = 0.5f + n1;
+            w[static_cast<int>(SurfaceLayer::Dirt)] = 0.6f * n2 + 0.2f;
+            w[static_cast<int>(SurfaceLayer::Grass)] = std::max(0.0f, n2 - 0.55f) * 2.0f;
+            break;
+        case TrackTheme::Canyon:
+            w[static_cast<int>(SurfaceLayer::Dirt)] = 0.6f + n1;
+            w[static_cast<int>(SurfaceLayer::Sand)] = 0.7f * n2;
+            break;
+        case TrackTheme::MudFlats:
+            w[static_cast<int>(SurfaceLayer::Mud)] = 0.4f + n1;
+            w[static_cast<int>(SurfaceLayer::Sand)] = 0.6f * n2;
+            w[static_cast<int>(SurfaceLayer::Grass)] = std::max(0.0f, n1 - 0.5f) * 2.5f;
+            break;
+        case TrackTheme::Hills:
+            w[static_cast<int>(SurfaceLayer::Grass)] = 0.5f + n1;
+            w[static_cast<int>(SurfaceLayer::Dirt)] = 0.6f * n2;
+            break;
+    }
+    float sum = 0.0f;
+    for (int k = 0; k < kSurfaceLayerCount; ++k) sum += w[k];
+    for (int k = 0; k < kSurfaceLayerCount; ++k) w[k] = sum > 0.0f ? w[k] / sum : (k == 1 ? 1.0f : 0.0f);
+}
+
 }  // namespace
 
 float TrackTerrain::FarHeight(const TrackLayout& layout, const std::vector<int>& coarse, float x, float z,
@@ -58,7 +89,7 @@ float TrackTerrain::FarHeight(const TrackLayout& layout, const std::vector<int>&
     return base + hills + edge * edge * (18.0f + Amplitude(plan.theme));
 }
 
-TerrainData TrackTerrain::Build(TrackLayout& layout, const RoadIndex& roads) {
+TerrainData TrackTerrain::Build(TrackLayout& layout, const RoadIndex& roads, const Palette& palette) {
     TerrainData t;
     if (!layout.valid()) return t;
     const TrackPlan& plan = layout.plan();
@@ -99,46 +130,29 @@ TerrainData TrackTerrain::Build(TrackLayout& layout, const RoadIndex& roads) {
             t.height(ix, iz) = height;
         }
 
-    // Texture layers by cell: the road's own surface under it, a dirt shoulder, then the land.
+    // Texture layers by cell: the road's own surface under it, a dirt shoulder, then the land. The
+    // paint is the shoulder's right up to the road's edge and under it, fading into the land.
     SurfaceLayer shoulder = plan.roadSurface == SurfaceLayer::Mud ? SurfaceLayer::Mud : SurfaceLayer::Dirt;
+    Color shoulderPaint = palette.layer(shoulder);
+    float fadeFrom = hw + 2.0f;
+    t.StartPaint();
     for (int cz = 0; cz < nz; ++cz)
         for (int cx = 0; cx < nx; ++cx) {
             float x = corner.x + (cx + 0.5f) * cell, z = corner.z + (cz + 0.5f) * cell;
+            float land[kSurfaceLayerCount] = {};
+            LandWeights(plan.theme, x, z, land);
+            RoadIndex::Hit near = roads.Nearest(x, z, fadeFrom + kShoulderFade);
+            float fade = near.sample < 0 ? 1.0f : Mathf::Clamp01((near.distance - fadeFrom) / kShoulderFade);
+            float nearness = 1.0f - Mathf::SmoothStep(0.0f, 1.0f, fade);
+            t.cellPaint(cx, cz) =
+                Color::Lerp(TerrainMesher::LayerColor(land, palette), shoulderPaint, nearness);
             float* w = t.cellWeights(cx, cz);
-            RoadIndex::Hit near = roads.Nearest(x, z, hw + 12.0f);
-            if (near.sample >= 0 && near.distance <= hw) {
+            if (near.sample >= 0 && near.distance <= hw)
                 w[static_cast<int>(plan.roadSurface)] = 1.0f;
-                continue;
-            }
-            if (near.sample >= 0) {
+            else if (near.sample >= 0 && near.distance <= hw + 12.0f)
                 w[static_cast<int>(shoulder)] = 1.0f;
-                continue;
-            }
-            float n1 = Mathf::PerlinNoise(x / 55.0f + 3.1f, z / 55.0f + 7.7f);
-            float n2 = Mathf::PerlinNoise(x / 90.0f + 11.3f, z / 90.0f + 1.9f);
-            switch (plan.theme) {
-                case TrackTheme::Desert:
-                    w[static_cast<int>(SurfaceLayer::Sand)] = 0.5f + n1;
-                    w[static_cast<int>(SurfaceLayer::Dirt)] = 0.6f * n2 + 0.2f;
-                    w[static_cast<int>(SurfaceLayer::Grass)] = std::max(0.0f, n2 - 0.55f) * 2.0f;
-                    break;
-                case TrackTheme::Canyon:
-                    w[static_cast<int>(SurfaceLayer::Dirt)] = 0.6f + n1;
-                    w[static_cast<int>(SurfaceLayer::Sand)] = 0.7f * n2;
-                    break;
-                case TrackTheme::MudFlats:
-                    w[static_cast<int>(SurfaceLayer::Mud)] = 0.4f + n1;
-                    w[static_cast<int>(SurfaceLayer::Sand)] = 0.6f * n2;
-                    w[static_cast<int>(SurfaceLayer::Grass)] = std::max(0.0f, n1 - 0.5f) * 2.5f;
-                    break;
-                case TrackTheme::Hills:
-                    w[static_cast<int>(SurfaceLayer::Grass)] = 0.5f + n1;
-                    w[static_cast<int>(SurfaceLayer::Dirt)] = 0.6f * n2;
-                    break;
-            }
-            float sum = 0.0f;
-            for (int k = 0; k < kSurfaceLayerCount; ++k) sum += w[k];
-            for (int k = 0; k < kSurfaceLayerCount; ++k) w[k] = sum > 0.0f ? w[k] / sum : (k == 1 ? 1.0f : 0.0f);
+            else
+                std::copy(land, land + kSurfaceLayerCount, w);
         }
 
     // Road well above the ground it crosses stands on a bridge.

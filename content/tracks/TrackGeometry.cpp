@@ -18,7 +18,7 @@ const Color kBoard{0.92f, 0.86f, 0.2f, 1.0f};
 TrackGeometry::TrackGeometry(const TrackPlan& plan) : layout(plan), palette(Palette::For(plan.theme)) {
     if (!layout.valid()) return;
     RoadIndex roadIndex(layout);
-    terrain = TrackTerrain::Build(layout, roadIndex);
+    terrain = TrackTerrain::Build(layout, roadIndex, palette);
     terrainTiles = TerrainMesher::BuildTiles(terrain, palette, kTerrainTileCells);
     roads = RoadMesher::Build(layout, terrain, roadIndex, palette);
     props = PropScatter::Scatter(layout, terrain, roadIndex, palette, kTerrainTileCells);

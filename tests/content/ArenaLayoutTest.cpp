@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -91,6 +92,42 @@ TEST(ArenaGeometry, SamePlanGivesTheSameVertexDataWithinBudget) {
         EXPECT_EQ(a.ramps.size(), plan.ramps.size());
         EXPECT_EQ(a.hazards.size(), plan.hazards.size());
     }
+}
+
+// The derby floors read as calm ground: warm earth colours everywhere (no lawn), the floor's
+// facets within a few percent of each other, not bleached by the sun, and no two arenas alike.
+TEST(ArenaGeometry, DerbyFloorsAreCalmWarmAndEachItsOwn) {
+    std::vector<std::pair<std::string, eng::Color>> floors;
+    for (const ArenaPlan& plan : ArenaPlans::All()) {
+        if (plan.sceneName.rfind("Durby Mode", 0) != 0) continue;
+        ArenaGeometry g(plan);
+        float darkest = 1e9f, brightest = 0.0f;
+        eng::Color sum{0, 0, 0, 0};
+        int floorFaces = 0, cold = 0;
+        for (const content::MeshData& m : g.terrainTiles)
+            for (size_t i = 0; i + 2 < m.vertices.size(); i += 3) {
+                eng::Color c = m.colors[i];
+                if (c.g > c.r || c.b > c.g) ++cold;
+                Vector3 centre = (m.vertices[i] + m.vertices[i + 1] + m.vertices[i + 2]) / 3.0f;
+                if (g.layout.Measure(centre.x, centre.z) > 0.7f) continue;  // the middle of the floor
+                ++floorFaces;
+                darkest = std::min(darkest, c.grayscale());
+                brightest = std::max(brightest, c.grayscale());
+                sum = sum + c;
+            }
+        ASSERT_GT(floorFaces, 100) << plan.sceneName;
+        EXPECT_EQ(cold, 0) << plan.sceneName;
+        EXPECT_LE(brightest / darkest, 1.07f) << plan.sceneName;
+        eng::Color mean = sum / static_cast<float>(floorFaces);
+        EXPECT_LE(mean.grayscale(), 0.66f) << plan.sceneName;
+        for (const auto& [other, colour] : floors) {
+            float apart = std::max({std::fabs(mean.r - colour.r), std::fabs(mean.g - colour.g),
+                                    std::fabs(mean.b - colour.b)});
+            EXPECT_GE(apart, 0.04f) << plan.sceneName << " and " << other;
+        }
+        floors.emplace_back(plan.sceneName, mean);
+    }
+    EXPECT_EQ(floors.size(), 7u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "content/terrain/TerrainMesher.h"
 #include "content/tracks/RoadIndex.h"
 #include "content/tracks/TrackGeometry.h"
 #include "content/tracks/TrackPlans.h"
@@ -214,6 +215,42 @@ TEST(TrackGeometry, GroundStaysUnderTheRoadAndCarriesItsSurface) {
             for (int l = 0; l < content::kSurfaceLayerCount; ++l) sum += g.terrain.weights[k + static_cast<size_t>(l)];
             ASSERT_NEAR(sum, 1.0f, 1e-4f) << name;
         }
+    }
+}
+
+// Just past each road edge the ground lies no higher than the edge and is drawn in the shoulder's
+// colour, not the road's: a cell under the road's edge must not show as road beside it.
+TEST(TrackGeometry, GroundBesideTheRoadLiesUnderItsEdgeAndLooksLikeShoulder) {
+    for (const std::string& name : Names()) {
+        const TrackGeometry& g = Geometry(name);
+        const content::TerrainData& t = g.terrain;
+        RoadIndex roads(g.layout);
+        content::SurfaceLayer surface = g.layout.plan().roadSurface;
+        eng::Color road = g.palette.layer(surface);
+        eng::Color shoulder =
+            g.palette.layer(surface == content::SurfaceLayer::Mud ? surface : content::SurfaceLayer::Dirt);
+        auto gap = [](eng::Color a, eng::Color b) {
+            return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+        };
+        int roadLike = 0;
+        float highest = -1e9f;
+        for (const RoadSample& s : g.layout.samples()) {
+            if (s.bridge) continue;
+            for (int side = -1; side <= 1; side += 2)
+                for (float beyond : {0.3f, 1.0f, 2.0f, 3.5f}) {
+                    Vector3 p = s.SurfaceAt(side * (s.halfWidth + beyond));
+                    // Skip what another pass of the road covers (crossings, hairpins).
+                    if (roads.Nearest(p.x, p.z, s.halfWidth).sample >= 0) continue;
+                    float edge = std::min(p.y, s.SurfaceAt(side * s.halfWidth).y);
+                    highest = std::max(highest, t.HeightAt(p.x, p.z) - edge);
+                    int cx = std::clamp(static_cast<int>((p.x - t.origin.x) / t.cellSize), 0, t.cellsX - 1);
+                    int cz = std::clamp(static_cast<int>((p.z - t.origin.z) / t.cellSize), 0, t.cellsZ - 1);
+                    eng::Color seen = content::TerrainMesher::CellColor(t, g.palette, cx, cz);
+                    if (gap(seen, road) < gap(seen, shoulder)) ++roadLike;
+                }
+        }
+        EXPECT_LE(highest, 0.1f) << name;
+        EXPECT_EQ(roadLike, 0) << name;
     }
 }
 
