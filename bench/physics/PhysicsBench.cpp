@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "content/rigs/TrackRig.h"
+#include "tests/support/rigs/TrackRig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

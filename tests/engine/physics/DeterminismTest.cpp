@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "content/rigs/GroundRig.h"
-#include "content/rigs/HingeTruckRig.h"
-#include "content/rigs/TrackRig.h"
+#include "tests/support/rigs/GroundRig.h"
+#include "tests/support/rigs/HingeTruckRig.h"
+#include "tests/support/rigs/TrackRig.h"
 #include "engine/core/Random.h"
 #include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "content/rigs/GroundRig.h"
-#include "content/rigs/HingeTruckRig.h"
+#include "tests/support/rigs/GroundRig.h"
+#include "tests/support/rigs/HingeTruckRig.h"
 #include "engine/core/Instantiate.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/HingeJoint.h"

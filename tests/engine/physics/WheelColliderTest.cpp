@@ -3,8 +3,8 @@
 #include <cmath>
 #include <functional>
 
-#include "content/rigs/GroundRig.h"
-#include "content/rigs/WheelTruckRig.h"
+#include "tests/support/rigs/GroundRig.h"
+#include "tests/support/rigs/WheelTruckRig.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/WheelCollider.h"

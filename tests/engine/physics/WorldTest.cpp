@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/rigs/WheelTruckRig.h"
+#include "tests/support/rigs/WheelTruckRig.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"

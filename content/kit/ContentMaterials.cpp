@@ -1,9 +1,9 @@
-#include "content/scene/ContentMaterials.h"
+#include "content/kit/ContentMaterials.h"
 
 #include <cmath>
 #include <string>
 
-#include "content/trucks/TruckStyle.h"
+#include "content/kit/TruckStyle.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/render/Material.h"

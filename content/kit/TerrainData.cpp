@@ -1,4 +1,4 @@
-#include "content/terrain/TerrainData.h"
+#include "content/kit/TerrainData.h"
 
 #include <algorithm>
 #include <cmath>

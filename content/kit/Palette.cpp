@@ -1,4 +1,4 @@
-#include "content/geometry/Palette.h"
+#include "content/kit/Palette.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "content/rigs/HingeTruckRig.h"
+#include "tests/support/rigs/HingeTruckRig.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"

@@ -1,4 +1,4 @@
-#include "content/terrain/TrackTerrain.h"
+#include "content/tracks/TrackTerrain.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "content/rigs/WheelTruckRig.h"
+#include "tests/support/rigs/WheelTruckRig.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"

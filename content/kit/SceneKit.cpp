@@ -1,6 +1,6 @@
-#include "content/scene/SceneKit.h"
+#include "content/kit/SceneKit.h"
 
-#include "content/scene/MeshBaker.h"
+#include "content/kit/MeshBaker.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/physics/BoxCollider.h"

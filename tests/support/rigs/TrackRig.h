@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "content/rigs/WheelTruckRig.h"
+#include "tests/support/rigs/WheelTruckRig.h"
 
 namespace eng {
 class GameObject;

@@ -1,4 +1,4 @@
-#include "content/rigs/GroundRig.h"
+#include "tests/support/rigs/GroundRig.h"
 
 #include <cmath>
 

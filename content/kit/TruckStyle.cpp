@@ -1,4 +1,4 @@
-#include "content/trucks/TruckStyle.h"
+#include "content/kit/TruckStyle.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/geometry/MeshData.h"
-#include "content/geometry/Palette.h"
+#include "content/kit/Palette.h"
 #include "content/tracks/TrackLayout.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"

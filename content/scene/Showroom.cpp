@@ -1,4 +1,4 @@
-#include "engine/ui/Showroom.h"
+#include "content/scene/Showroom.h"
 
 #include <memory>
 #include <string>

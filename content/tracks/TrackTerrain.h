@@ -1,5 +1,5 @@
 #pragma once
-#include "content/terrain/TerrainData.h"
+#include "content/kit/TerrainData.h"
 #include "content/tracks/RoadIndex.h"
 #include "content/tracks/TrackLayout.h"
 

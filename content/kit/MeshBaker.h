@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/geometry/MeshData.h"
-#include "content/terrain/TerrainData.h"
+#include "content/kit/TerrainData.h"
 
 namespace eng {
 class Mesh;

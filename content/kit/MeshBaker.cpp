@@ -1,4 +1,4 @@
-#include "content/scene/MeshBaker.h"
+#include "content/kit/MeshBaker.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "content/rigs/TrackRig.h"
+#include "tests/support/rigs/TrackRig.h"
 
 #include <cmath>
 #include <string>

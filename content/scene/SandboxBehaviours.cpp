@@ -1,4 +1,4 @@
-#include "content/sandbox/SandboxBehaviours.h"
+#include "content/scene/SandboxBehaviours.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
