@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "content/tracks/TrackPlan.h"
+#include "content/kit/SurfaceLayer.h"
 
 namespace eng {
 class Material;

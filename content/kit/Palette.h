@@ -1,5 +1,6 @@
 #pragma once
-#include "content/tracks/TrackPlan.h"
+#include "content/kit/SurfaceLayer.h"
+#include "content/kit/TrackTheme.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 

@@ -5,7 +5,7 @@
 
 #include "content/geometry/MeshData.h"
 #include "content/kit/Palette.h"
-#include "content/tracks/TrackLayout.h"
+#include "content/kit/TrackPoint.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 

@@ -1,4 +1,4 @@
-#include "content/tracks/TrackPlan.h"
+#include "content/kit/SurfaceLayer.h"
 
 namespace content {
 

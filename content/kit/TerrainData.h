@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "content/tracks/TrackPlan.h"
+#include "content/kit/SurfaceLayer.h"
 #include "engine/math/Vector3.h"
 
 namespace content {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/geometry/ClosedSpline.h"
+#include "content/kit/TrackPoint.h"
 #include "content/tracks/TrackPlan.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -27,15 +28,6 @@ struct RoadSample {
     eng::Vector3 SurfaceAt(float lateral) const;
     // The banked right direction across the surface.
     eng::Vector3 bankedRight() const;
-};
-
-// A named point with a facing, placed along the track.
-struct TrackPoint {
-    std::string name;
-    eng::Vector3 position;
-    eng::Quaternion rotation;
-    float distance = 0.0f;   // along the lap
-    eng::Vector3 lookAt;     // what a camera point aims at
 };
 
 // A box-shaped volume across the road (gates, zones, triggers); size is local x (across), y, z.
