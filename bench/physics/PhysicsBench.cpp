@@ -19,7 +19,7 @@
 namespace {
 
 using namespace eng;
-using content::rigs::WheelTruck;
+using test::rigs::WheelTruck;
 
 // Holds each truck near 8 m/s on a steady turn, so every step has moving bodies to simulate.
 struct CircleDriver : Behaviour {
@@ -37,7 +37,7 @@ struct TrackWorld {
     explicit TrackWorld(int trucks) {
         Log::SetQuiet(true);
         engine.LoadSceneNow("Track", [&](Scene&) {
-            content::rigs::TrackRig rig = content::rigs::BuildTrackRig({.trucks = trucks});
+            test::rigs::TrackRig rig = test::rigs::BuildTrackRig({.trucks = trucks});
             GameObject::Create("Driver")->AddComponent<CircleDriver>()->trucks = rig.trucks;
             this->trucks = rig.trucks;
         });

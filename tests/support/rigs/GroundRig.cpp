@@ -7,7 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 
-namespace content::rigs {
+namespace test::rigs {
 
 using namespace eng;
 
@@ -35,4 +35,4 @@ GameObject* BuildRamp(const Vector3& foot, float angleDegrees, float length, flo
     return ramp;
 }
 
-}  // namespace content::rigs
+}  // namespace test::rigs

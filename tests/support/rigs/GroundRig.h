@@ -8,7 +8,7 @@ class GameObject;
 class PhysicMaterial;
 }  // namespace eng
 
-namespace content::rigs {
+namespace test::rigs {
 
 // A flat slab on "Ground" whose top face lies at height `top`, centred on the origin.
 eng::GameObject* BuildFlatGround(float width = 200.0f, float length = 200.0f, float top = 0.0f,
@@ -19,4 +19,4 @@ eng::GameObject* BuildFlatGround(float width = 200.0f, float length = 200.0f, fl
 eng::GameObject* BuildRamp(const eng::Vector3& foot, float angleDegrees = 15.0f, float length = 10.0f,
                            float width = 4.0f);
 
-}  // namespace content::rigs
+}  // namespace test::rigs

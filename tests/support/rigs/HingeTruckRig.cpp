@@ -8,7 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
-namespace content::rigs {
+namespace test::rigs {
 
 using namespace eng;
 
@@ -74,4 +74,4 @@ HingeTruck BuildHingeTruck(const HingeTruckPlan& plan) {
     return truck;
 }
 
-}  // namespace content::rigs
+}  // namespace test::rigs

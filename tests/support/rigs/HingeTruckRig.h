@@ -12,7 +12,7 @@ class HingeJoint;
 class PhysicMaterial;
 }  // namespace eng
 
-namespace content::rigs {
+namespace test::rigs {
 
 // A four-wheel body built from hinge joints: each wheel (a sphere with its own body) turns on a
 // motor hinge about its axle on a steering knuckle, and each knuckle turns on a spring hinge about
@@ -47,4 +47,4 @@ struct HingeTruck {
 
 HingeTruck BuildHingeTruck(const HingeTruckPlan& plan = {});
 
-}  // namespace content::rigs
+}  // namespace test::rigs

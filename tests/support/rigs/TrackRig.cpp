@@ -11,7 +11,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/TriangleMesh.h"
 
-namespace content::rigs {
+namespace test::rigs {
 
 using namespace eng;
 
@@ -92,4 +92,4 @@ TrackRig BuildTrackRig(const TrackRigPlan& plan) {
     return rig;
 }
 
-}  // namespace content::rigs
+}  // namespace test::rigs

@@ -10,7 +10,7 @@ class GameObject;
 struct TriangleMesh;
 }  // namespace eng
 
-namespace content::rigs {
+namespace test::rigs {
 
 // A stand-in race track for measuring the physics: a rolling triangle-mesh ground, static boxes
 // scattered around it, trigger gates where the trucks drive, and a grid of wheel-collider trucks.
@@ -37,4 +37,4 @@ float RollingGroundHeight(float x, float z, float bumpHeight);
 
 TrackRig BuildTrackRig(const TrackRigPlan& plan = {});
 
-}  // namespace content::rigs
+}  // namespace test::rigs

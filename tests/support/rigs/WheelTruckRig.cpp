@@ -6,7 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
-namespace content::rigs {
+namespace test::rigs {
 
 using namespace eng;
 
@@ -56,4 +56,4 @@ WheelTruck BuildWheelTruck(const WheelTruckPlan& plan) {
     return truck;
 }
 
-}  // namespace content::rigs
+}  // namespace test::rigs

@@ -10,7 +10,7 @@ class Rigidbody;
 class WheelCollider;
 }  // namespace eng
 
-namespace content::rigs {
+namespace test::rigs {
 
 // A simple four-wheel body on wheel colliders: a box chassis on "Default" and four wheels below it.
 struct WheelTruckPlan {
@@ -47,4 +47,4 @@ struct WheelTruck {
 
 WheelTruck BuildWheelTruck(const WheelTruckPlan& plan = {});
 
-}  // namespace content::rigs
+}  // namespace test::rigs
