@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "tests/support/rigs/TrackRig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,6 +14,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "tests/support/rigs/TrackRig.h"
 
 namespace {
 

@@ -11,8 +11,8 @@ struct TrackPoint {
     std::string name;
     eng::Vector3 position;
     eng::Quaternion rotation;
-    float distance = 0.0f;   // along the lap
-    eng::Vector3 lookAt;     // what a camera point aims at
+    float distance = 0.0f;  // along the lap
+    eng::Vector3 lookAt;    // what a camera point aims at
 };
 
 }  // namespace content

@@ -1,16 +1,16 @@
 #include "content/scene/SandboxScene.h"
 
-#include "content/kit/Palette.h"
-#include "content/tracks/TrackPlan.h"
-#include "content/scene/SandboxBehaviours.h"
 #include "content/kit/ContentMaterials.h"
+#include "content/kit/Palette.h"
 #include "content/kit/SceneKit.h"
+#include "content/scene/SandboxBehaviours.h"
+#include "content/tracks/TrackPlan.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/math/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
-#include "engine/core/Resources.h"
-#include "engine/core/SceneManager.h"
 
 namespace content {
 namespace {

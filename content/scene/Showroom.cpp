@@ -27,9 +27,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIFactory.h"
-#include "engine/ui/UITheme.h"
+#include "game/ui/GameTheme.h"
 
-namespace eng {
+namespace content {
+
+using namespace eng;
+using game::GameTheme;
+
 namespace {
 
 enum Part { kPaint, kStripe, kTyre, kMetal, kGlass, kLamp };
@@ -248,7 +252,7 @@ Text* Label(Transform* parent, const char* name, std::string_view text, int size
 }
 
 Image* Bar(Transform* parent, const char* name, Vector2 pos, Vector2 size, float fill, Color color, const char* sprite) {
-    Image* track = UIFactory::CreateImage(std::string(name) + " Track", parent, UITheme::track, sprite);
+    Image* track = UIFactory::CreateImage(std::string(name) + " Track", parent, GameTheme::track, sprite);
     track->type = sprite[0] ? ImageType::Sliced : ImageType::Simple;
     UIFactory::Place(&track->gameObject(), {0, 1}, pos, size, {0, 1});
     Image* f = UIFactory::CreateImage(name, &track->transform(), color, sprite);
@@ -265,14 +269,17 @@ void BuildInterface() {
     Transform* root = &canvas->transform();
 
     // The garage panel on the left.
-    Image* panel = UIFactory::CreatePanel("Panel", root, UITheme::panel);
+    Image* panel = UIFactory::CreatePanel("Panel", root, GameTheme::panel);
     UIFactory::Place(&panel->gameObject(), {0, 1}, {48, -48}, {620, 984}, {0, 1});
     Transform* p = &panel->transform();
-    Label(p, "Title", "SHOWROOM", 72, UITheme::text, {0, 1}, {44, -40}, {532, 88}, TextAnchor::MiddleLeft, FontStyle::Bold);
-    Label(p, "Subtitle", "Pick your truck for the dust bowl", 30, UITheme::mutedText, {0, 1}, {46, -124}, {532, 40});
-    Text* name = Label(p, "TruckName", kLooks[0].name, 48, UITheme::primary, {0, 1}, {44, -196}, {532, 60},
+    Label(p, "Title", "SHOWROOM", 72, GameTheme::text, {0, 1}, {44, -40}, {532, 88}, TextAnchor::MiddleLeft,
+          FontStyle::Bold);
+    Label(p, "Subtitle", "Pick your truck for the dust bowl", 30, GameTheme::mutedText, {0, 1}, {46, -124},
+          {532, 40});
+    Text* name = Label(p, "TruckName", kLooks[0].name, 48, GameTheme::primary, {0, 1}, {44, -196}, {532, 60},
                        TextAnchor::MiddleLeft, FontStyle::Bold);
-    Label(p, "TruckClass", "MONSTER 4x4  |  V8 TWIN TURBO", 26, UITheme::mutedText, {0, 1}, {46, -258}, {532, 34});
+    Label(p, "TruckClass", "MONSTER 4x4  |  V8 TWIN TURBO", 26, GameTheme::mutedText, {0, 1}, {46, -258},
+          {532, 34});
 
     struct Stat {
         const char* label;
@@ -281,28 +288,29 @@ void BuildInterface() {
     const Stat stats[] = {{"SPEED", 0.82f}, {"ACCEL", 0.64f}, {"GRIP", 0.55f}, {"ARMOR", 0.91f}, {"NITRO", 0.38f}};
     for (size_t i = 0; i < std::size(stats); ++i) {
         const float y = -322.0f - 62.0f * static_cast<float>(i);
-        Label(p, "StatLabel", stats[i].label, 28, UITheme::text, {0, 1}, {46, y}, {150, 40}, TextAnchor::MiddleLeft,
-              FontStyle::Bold);
-        Bar(p, "StatBar", {200, y - 8}, {300, 24}, stats[i].value, i % 2 ? UITheme::accent : UITheme::primary, "UI/Circle");
-        Label(p, "StatValue", std::to_string(static_cast<int>(stats[i].value * 100)), 28, UITheme::text, {0, 1}, {516, y},
-              {60, 40}, TextAnchor::MiddleRight);
+        Label(p, "StatLabel", stats[i].label, 28, GameTheme::text, {0, 1}, {46, y}, {150, 40},
+              TextAnchor::MiddleLeft, FontStyle::Bold);
+        Bar(p, "StatBar", {200, y - 8}, {300, 24}, stats[i].value,
+            i % 2 ? GameTheme::accent : GameTheme::primary, "UI/Circle");
+        Label(p, "StatValue", std::to_string(static_cast<int>(stats[i].value * 100)), 28, GameTheme::text,
+              {0, 1}, {516, y}, {60, 40}, TextAnchor::MiddleRight);
     }
 
-    Label(p, "RideHeightLabel", "RIDE HEIGHT", 28, UITheme::text, {0, 1}, {46, -642}, {300, 40}, TextAnchor::MiddleLeft,
-          FontStyle::Bold);
+    Label(p, "RideHeightLabel", "RIDE HEIGHT", 28, GameTheme::text, {0, 1}, {46, -642}, {300, 40},
+          TextAnchor::MiddleLeft, FontStyle::Bold);
     Slider* slider = UIFactory::CreateSlider("RideHeight", p, 0.0f, 1.0f, 0.6f);
     UIFactory::Place(&slider->gameObject(), {0, 1}, {46, -690}, {528, 56}, {0, 1});
 
     Toggle* toggle = UIFactory::CreateToggle("DustToggle", p, "Dust trails", true);
     UIFactory::Place(&toggle->gameObject(), {0, 1}, {46, -766}, {400, 56}, {0, 1});
 
-    Button* select = UIFactory::CreateButton("SelectButton", p, "SELECT", UITheme::primary);
+    Button* select = UIFactory::CreateButton("SelectButton", p, "SELECT", GameTheme::primary);
     auto* lift = select->gameObject().AddComponent<Shadow>();
-    lift->effectColor = UITheme::shadow;
+    lift->effectColor = GameTheme::shadow;
     lift->effectDistance = {0.0f, -6.0f};
     UIFactory::Place(&select->gameObject(), {0, 1}, {46, -846}, {528, 96}, {0, 1});
-    Text* status = Label(p, "StatusText", "Tap SELECT to choose", 28, UITheme::mutedText, {0, 1}, {46, -944}, {528, 36},
-                         TextAnchor::MiddleCenter);
+    Text* status = Label(p, "StatusText", "Tap SELECT to choose", 28, GameTheme::mutedText, {0, 1},
+                         {46, -944}, {528, 36}, TextAnchor::MiddleCenter);
     // The button cycles through the line-up and says which truck is chosen.
     auto pick = std::make_shared<int>(0);
     Ref<Text> statusRef(status), nameRef(name);
@@ -314,42 +322,47 @@ void BuildInterface() {
     });
 
     // The race HUD cluster at the top right: position, lap, time, speedometer and nitro.
-    Image* hud = UIFactory::CreatePanel("HudPanel", root, UITheme::panel);
+    Image* hud = UIFactory::CreatePanel("HudPanel", root, GameTheme::panel);
     UIFactory::Place(&hud->gameObject(), {1, 1}, {-48, -48}, {520, 300}, {1, 1});
     Transform* h = &hud->transform();
-    Label(h, "PosLabel", "POS", 26, UITheme::mutedText, {0, 1}, {32, -26}, {120, 32}, TextAnchor::MiddleLeft, FontStyle::Bold);
-    Label(h, "PosValue", "1/8", 64, UITheme::text, {0, 1}, {30, -58}, {200, 76}, TextAnchor::MiddleLeft, FontStyle::Bold);
-    Label(h, "LapLabel", "LAP", 26, UITheme::mutedText, {0, 1}, {32, -140}, {120, 32}, TextAnchor::MiddleLeft, FontStyle::Bold);
-    Label(h, "LapValue", "2/3", 64, UITheme::text, {0, 1}, {30, -172}, {200, 76}, TextAnchor::MiddleLeft, FontStyle::Bold);
-    Label(h, "Time", "01:23:45", 30, UITheme::text, {0, 1}, {32, -254}, {200, 36}, TextAnchor::MiddleLeft);
-    Image* ring = UIFactory::CreateImage("GaugeRing", h, UITheme::track, "UI/Ring");
+    Label(h, "PosLabel", "POS", 26, GameTheme::mutedText, {0, 1}, {32, -26}, {120, 32},
+          TextAnchor::MiddleLeft, FontStyle::Bold);
+    Label(h, "PosValue", "1/8", 64, GameTheme::text, {0, 1}, {30, -58}, {200, 76}, TextAnchor::MiddleLeft,
+          FontStyle::Bold);
+    Label(h, "LapLabel", "LAP", 26, GameTheme::mutedText, {0, 1}, {32, -140}, {120, 32},
+          TextAnchor::MiddleLeft, FontStyle::Bold);
+    Label(h, "LapValue", "2/3", 64, GameTheme::text, {0, 1}, {30, -172}, {200, 76}, TextAnchor::MiddleLeft,
+          FontStyle::Bold);
+    Label(h, "Time", "01:23:45", 30, GameTheme::text, {0, 1}, {32, -254}, {200, 36}, TextAnchor::MiddleLeft);
+    Image* ring = UIFactory::CreateImage("GaugeRing", h, GameTheme::track, "UI/Ring");
     UIFactory::Place(&ring->gameObject(), {1, 1}, {-28, -28}, {220, 220}, {1, 1});
-    Image* gauge = UIFactory::CreateImage("GaugeFill", &ring->transform(), UITheme::primary, "UI/Ring");
+    Image* gauge = UIFactory::CreateImage("GaugeFill", &ring->transform(), GameTheme::primary, "UI/Ring");
     gauge->type = ImageType::Filled;
     gauge->fillMethod = FillMethod::Radial360;
     gauge->fillOrigin = 0;
     gauge->SetFillAmount(0.62f);
     UIFactory::Stretch(&gauge->gameObject());
-    Image* needle = UIFactory::CreateImage("Needle", &ring->transform(), UITheme::text, "UI/RoundedRect");
+    Image* needle = UIFactory::CreateImage("Needle", &ring->transform(), GameTheme::text, "UI/RoundedRect");
     needle->type = ImageType::Sliced;
     needle->pixelsPerUnitMultiplier = 4.0f;
     UIFactory::Place(&needle->gameObject(), {0.5f, 0.5f}, {0, 0}, {10, 92}, {0.5f, 0.0f});
     needle->transform().SetLocalRotation(Quaternion::Euler(0, 0, -72.7f));
-    Label(&ring->transform(), "Speed", "87", 56, UITheme::text, {0.5f, 0.5f}, {0, -30}, {160, 64}, TextAnchor::MiddleCenter,
-          FontStyle::Bold);
-    Label(&ring->transform(), "Unit", "KMH", 22, UITheme::mutedText, {0.5f, 0.5f}, {0, -72}, {120, 28},
+    Label(&ring->transform(), "Speed", "87", 56, GameTheme::text, {0.5f, 0.5f}, {0, -30}, {160, 64},
+          TextAnchor::MiddleCenter, FontStyle::Bold);
+    Label(&ring->transform(), "Unit", "KMH", 22, GameTheme::mutedText, {0.5f, 0.5f}, {0, -72}, {120, 28},
           TextAnchor::MiddleCenter);
-    Label(h, "NitroLabel", "NITRO", 22, UITheme::mutedText, {1, 1}, {-240, -246}, {90, 26}, TextAnchor::MiddleRight,
-          FontStyle::Bold);
+    Label(h, "NitroLabel", "NITRO", 22, GameTheme::mutedText, {1, 1}, {-240, -246}, {90, 26},
+          TextAnchor::MiddleRight, FontStyle::Bold);
     // Square ends, so its filled length can be measured exactly.
-    Bar(h, "NitroBar", {290, -246}, {200, 26}, Showroom::kNitroFill, UITheme::accent, "");
+    Bar(h, "NitroBar", {290, -246}, {200, 26}, Showroom::kNitroFill, GameTheme::accent, "");
 
     // The line-up's names along the bottom.
     for (int i = 0; i < Showroom::kTrucks; ++i) {
-        Image* chip = UIFactory::CreateImage("Chip", root, i == 0 ? UITheme::primary : UITheme::panel, "UI/Circle");
+        Image* chip =
+            UIFactory::CreateImage("Chip", root, i == 0 ? GameTheme::primary : GameTheme::panel, "UI/Circle");
         chip->type = ImageType::Sliced;
         UIFactory::Place(&chip->gameObject(), {0, 0}, {720.0f + 146.0f * static_cast<float>(i), 40}, {136, 48}, {0, 0});
-        Text* t = UIFactory::CreateText("ChipName", &chip->transform(), kLooks[i].name, 20, UITheme::text,
+        Text* t = UIFactory::CreateText("ChipName", &chip->transform(), kLooks[i].name, 20, GameTheme::text,
                                         TextAnchor::MiddleCenter, FontStyle::Bold);
         t->horizontalOverflow = HorizontalWrapMode::Overflow;
         t->resizeTextForBestFit = true;
@@ -368,4 +381,4 @@ void Showroom::Build(Scene&) {
 
 void RegisterShowroomScene() { SceneManager::Register(Showroom::kSceneName, &Showroom::Build); }
 
-}  // namespace eng
+}  // namespace content

@@ -1,8 +1,10 @@
 #pragma once
 
 namespace eng {
-
 class Scene;
+}  // namespace eng
+
+namespace content {
 
 // The widget set's and renderer's demo: a sunlit desert lot with a line-up of eight monster trucks
 // casting shadows, a 3-D title, and an interface with a panel, texts, filled bars, a button that
@@ -14,10 +16,10 @@ public:
     static constexpr const char* kSceneName = "Showroom";
     static constexpr int kTrucks = 8;
     static constexpr float kNitroFill = 0.65f;
-    static void Build(Scene& scene);
+    static void Build(eng::Scene& scene);
 };
 
-// Registers "Showroom" with the scene manager (the executable calls it at start-up).
+// Registers "Showroom" with the scene manager.
 void RegisterShowroomScene();
 
-}  // namespace eng
+}  // namespace content

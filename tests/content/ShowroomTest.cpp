@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "content/scene/Showroom.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color32.h"
@@ -18,13 +19,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "content/scene/Showroom.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
-#include "engine/ui/UITheme.h"
+#include "game/ui/GameTheme.h"
 #include "tests/support/EngineTest.h"
 
 using namespace eng;
+using content::Showroom;
+using game::GameTheme;
 
 namespace {
 
@@ -104,7 +106,7 @@ TEST_F(ShowroomPixels, TheButtonShowsItsColourInsideItsRectangle) {
     Show();
     ASSERT_EQ(frame.width(), 1280);
     const Rect r = ScreenRect("Canvas/Panel/SelectButton");
-    const Color32 want = UITheme::primary.ToColor32();
+    const Color32 want = GameTheme::primary.ToColor32();
     // Left and right of the label, well inside the rounded corners.
     for (float fx : {0.08f, 0.92f}) {
         const Color32 c = At(r.x + r.width * fx, r.center().y);
@@ -122,7 +124,7 @@ TEST_F(ShowroomPixels, TheButtonShowsItsColourInsideItsRectangle) {
 TEST_F(ShowroomPixels, TheFilledBarCoversItsFillAmountOfTheTrack) {
     Show();
     const Rect track = ScreenRect("Canvas/HudPanel/NitroBar Track");
-    const Color32 fill = UITheme::accent.ToColor32();
+    const Color32 fill = GameTheme::accent.ToColor32();
     int filled = 0, total = 0;
     for (float x = std::ceil(track.x); x < track.xMax(); x += 1.0f, ++total)
         if (Close(At(x, track.center().y), fill, 6)) ++filled;

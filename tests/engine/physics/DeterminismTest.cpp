@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "tests/support/rigs/GroundRig.h"
-#include "tests/support/rigs/HingeTruckRig.h"
-#include "tests/support/rigs/TrackRig.h"
 #include "engine/core/Random.h"
 #include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/rigs/GroundRig.h"
+#include "tests/support/rigs/HingeTruckRig.h"
+#include "tests/support/rigs/TrackRig.h"
 
 using namespace eng;
 

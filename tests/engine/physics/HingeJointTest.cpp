@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "tests/support/rigs/GroundRig.h"
-#include "tests/support/rigs/HingeTruckRig.h"
 #include "engine/core/Instantiate.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/HingeJoint.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/rigs/GroundRig.h"
+#include "tests/support/rigs/HingeTruckRig.h"
 
 using namespace eng;
 

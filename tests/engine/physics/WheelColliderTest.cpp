@@ -3,12 +3,12 @@
 #include <cmath>
 #include <functional>
 
-#include "tests/support/rigs/GroundRig.h"
-#include "tests/support/rigs/WheelTruckRig.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/rigs/GroundRig.h"
+#include "tests/support/rigs/WheelTruckRig.h"
 
 using namespace eng;
 using test::rigs::WheelTruck;

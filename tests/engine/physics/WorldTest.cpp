@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/rigs/WheelTruckRig.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -8,6 +7,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/rigs/WheelTruckRig.h"
 
 using namespace eng;
 
