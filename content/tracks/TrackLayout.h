@@ -59,7 +59,7 @@ public:
 
     explicit TrackLayout(const TrackPlan& plan);
 
-    const TrackPlan& plan() const { return spec_; }
+    const TrackPlan& plan() const { return plan_; }
     const ClosedSpline& spline() const { return spline_; }
     float length() const { return spline_.length(); }
     bool valid() const { return spline_.valid() && !samples_.empty(); }
@@ -103,7 +103,7 @@ private:
     std::vector<float> SharpCornerStarts() const;
     std::vector<float> LongStraightStarts() const;
 
-    TrackPlan spec_;
+    TrackPlan plan_;
     ClosedSpline spline_;
     std::vector<RoadSample> samples_;
     std::vector<TrackPoint> waypoints_, gridSlots_, cameraPoints_;
