@@ -6,22 +6,27 @@
 #include "content/arenas/ArenaPlans.h"
 #include "content/gallery/GalleryScene.h"
 #include "content/icons/GameIcons.h"
-#include "content/sandbox/SandboxScene.h"
+#include "content/icons/InterfaceIcons.h"
+#include "content/kit/ContentMaterials.h"
 #include "content/scene/ArenaScene.h"
-#include "content/scene/ContentMaterials.h"
+#include "content/scene/SandboxScene.h"
+#include "content/scene/Showroom.h"
 #include "content/scene/TrackScene.h"
 #include "content/sounds/SoundBank.h"
 #include "content/tracks/TrackPlans.h"
 #include "content/trucks/EffectTemplates.h"
 #include "content/trucks/TruckTemplates.h"
 #include "engine/core/SceneManager.h"
-#include "engine/ui/Showroom.h"
+#include "engine/ui/UITheme.h"
+#include "game/ui/GameTheme.h"
 
 namespace content {
 
 void RegisterScenes() {
+    eng::UITheme::Use(game::GameTheme::widgetTheme());
+    InterfaceIcons::Register();
     RegisterSandboxScene();
-    eng::RegisterShowroomScene();
+    RegisterShowroomScene();
     ContentMaterials::Register();
     SoundBank::Register();
     TruckTemplates::Register();

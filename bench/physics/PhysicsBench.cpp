@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "content/rigs/TrackRig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,11 +14,12 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "tests/support/rigs/TrackRig.h"
 
 namespace {
 
 using namespace eng;
-using content::rigs::WheelTruck;
+using test::rigs::WheelTruck;
 
 // Holds each truck near 8 m/s on a steady turn, so every step has moving bodies to simulate.
 struct CircleDriver : Behaviour {
@@ -37,7 +37,7 @@ struct TrackWorld {
     explicit TrackWorld(int trucks) {
         Log::SetQuiet(true);
         engine.LoadSceneNow("Track", [&](Scene&) {
-            content::rigs::TrackRig rig = content::rigs::BuildTrackRig({.trucks = trucks});
+            test::rigs::TrackRig rig = test::rigs::BuildTrackRig({.trucks = trucks});
             GameObject::Create("Driver")->AddComponent<CircleDriver>()->trucks = rig.trucks;
             this->trucks = rig.trucks;
         });

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scene/Showroom.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/QualitySettings.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Showroom.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
@@ -52,6 +52,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using namespace eng;
+using content::Showroom;
 using Clock = std::chrono::steady_clock;
 
 Window* BenchWindow() {
@@ -125,20 +126,22 @@ void BM_Layout200Widgets(benchmark::State& state) {
         GameObject* canvas = UIFactory::CreateCanvas("Canvas");
         int made = 0;
         for (int row = 0; made < 200; ++row) {
-            Image* panel = UIFactory::CreatePanel("Row", &canvas->transform(), UITheme::panel, false);
+            Image* panel =
+                UIFactory::CreatePanel("Row", &canvas->transform(), UITheme::current().panel, false);
             UIFactory::Place(&panel->gameObject(), {0, 1}, {20, -20.0f - 52.0f * static_cast<float>(row % 20)}, {900, 48},
                              {0, 1});
             ++made;
             Text* t = UIFactory::CreateText("Label", &panel->transform(), "Racer " + std::to_string(row), 28,
-                                            UITheme::text, TextAnchor::MiddleLeft);
+                                            UITheme::current().text, TextAnchor::MiddleLeft);
             UIFactory::Place(&t->gameObject(), {0, 0.5f}, {16, 0}, {300, 40}, {0, 0.5f});
             ++made;
-            Image* bar = UIFactory::CreateImage("Bar", &panel->transform(), UITheme::accent, "UI/Circle");
+            Image* bar =
+                UIFactory::CreateImage("Bar", &panel->transform(), UITheme::current().accent, "UI/Circle");
             bar->type = ImageType::Filled;
             bar->SetFillAmount(0.1f * static_cast<float>(row % 10));
             UIFactory::Place(&bar->gameObject(), {0, 0.5f}, {330, 0}, {300, 20}, {0, 0.5f});
             ++made;
-            Button* b = UIFactory::CreateButton("Go", &panel->transform(), "GO", UITheme::primary);
+            Button* b = UIFactory::CreateButton("Go", &panel->transform(), "GO", UITheme::current().primary);
             UIFactory::Place(&b->gameObject(), {1, 0.5f}, {-10, 0}, {120, 40}, {1, 0.5f});
             made += 2;  // the button and its label
         }

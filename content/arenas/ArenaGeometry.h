@@ -3,8 +3,8 @@
 
 #include "content/arenas/ArenaLayout.h"
 #include "content/geometry/MeshData.h"
-#include "content/geometry/Palette.h"
-#include "content/terrain/TerrainData.h"
+#include "content/kit/Palette.h"
+#include "content/kit/TerrainData.h"
 #include "content/tracks/PropScatter.h"
 
 namespace content {

@@ -19,20 +19,20 @@ Vector3 Direction(float angleDegrees) {
 }
 }  // namespace
 
-ArenaLayout::ArenaLayout(const ArenaPlan& plan) : spec_(plan) {
-    spec_.radius = std::max(spec_.radius, 15.0f);
-    spec_.aspect = std::max(spec_.aspect, 0.5f);
-    spec_.squareness = std::max(spec_.squareness, 1.5f);
+ArenaLayout::ArenaLayout(const ArenaPlan& plan) : plan_(plan) {
+    plan_.radius = std::max(plan_.radius, 15.0f);
+    plan_.aspect = std::max(plan_.aspect, 0.5f);
+    plan_.squareness = std::max(plan_.squareness, 1.5f);
     float lift = TrackLayout::kWaypointHeight;
     Vector3 centre{0.0f, 0.0f, 0.0f};
 
-    for (const ArenaRamp& r : spec_.ramps) {
+    for (const ArenaRamp& r : plan_.ramps) {
         Vector3 foot = OutlinePoint(r.angle, r.distance);
         // Facing the centre, turned by the ramp's own yaw: run at it from the edge.
         float yaw = r.angle + 180.0f + r.yaw;
         ramps_.push_back({foot, Quaternion::Euler(0.0f, yaw, 0.0f), {r.width, r.height, r.length}, {}});
     }
-    for (const ArenaHazard& h : spec_.hazards) {
+    for (const ArenaHazard& h : plan_.hazards) {
         Vector3 at = OutlinePoint(h.angle, h.distance);
         Vector3 size = h.kind == HazardKind::FirePit   ? Vector3{7.0f, 1.0f, 7.0f}
                        : h.kind == HazardKind::SpikeStrip ? Vector3{9.0f, 0.4f, 1.4f}
@@ -41,13 +41,13 @@ ArenaLayout::ArenaLayout(const ArenaPlan& plan) : spec_(plan) {
     }
 
     // Trucks start round the edge of the floor, nose to the middle.
-    int slots = std::max(spec_.truckSlots, 1);
+    int slots = std::max(plan_.truckSlots, 1);
     for (int i = 0; i < slots; ++i) {
         float angle = 360.0f * (i + 0.5f) / slots;
         truckSlots_.push_back(Facing("Slot " + std::to_string(i + 1), OutlinePoint(angle, 0.86f), centre, lift));
     }
     // Pick-ups sit on an inner ring between the ramps, named by their index.
-    int picks = std::max(spec_.pickupPoints, 0);
+    int picks = std::max(plan_.pickupPoints, 0);
     for (int i = 0; i < picks; ++i) {
         float angle = 360.0f * i / std::max(picks, 1) + 180.0f / std::max(picks, 1);
         // Turn a little further round, or further out, until the spot is clear of ramps and hazards.
@@ -56,20 +56,20 @@ ArenaLayout::ArenaLayout(const ArenaPlan& plan) : spec_(plan) {
             at = OutlinePoint(angle + 7.5f * (k + 1) * (k % 2 ? -1.0f : 1.0f) * 0.5f, k < 12 ? 0.33f : 0.45f);
         pickupPoints_.push_back(Facing(std::to_string(i), at, centre, 1.0f));
     }
-    for (int i = 0; i < spec_.gateCourse; ++i) {
-        float angle = 360.0f * i / spec_.gateCourse;
+    for (int i = 0; i < plan_.gateCourse; ++i) {
+        float angle = 360.0f * i / plan_.gateCourse;
         Vector3 at = OutlinePoint(angle, 0.62f), next = OutlinePoint(angle + 2.0f, 0.62f);
         gates_.push_back(Facing("Gate " + std::to_string(i + 1), at, at + (next - at) * 100.0f, 0.0f));
     }
     respawn_ = Facing("01", OutlinePoint(200.0f, 0.5f), centre, lift);
     Vector3 eye = OutlinePoint(200.0f, wallScale() + 0.15f);
-    eye.y = spec_.bankHeight + spec_.wallHeight + spec_.radius * 0.45f;
+    eye.y = plan_.bankHeight + plan_.wallHeight + plan_.radius * 0.45f;
     overview_ = {"OverviewCamera", eye, Quaternion::LookRotation(Vector3{0, 2, 0} - eye), 0.0f, {0, 2, 0}};
 
 }
 
 float ArenaLayout::Measure(float x, float z) const {
-    float a = spec_.radius * spec_.aspect, b = spec_.radius, n = spec_.squareness;
+    float a = plan_.radius * plan_.aspect, b = plan_.radius, n = plan_.squareness;
     return std::pow(std::pow(std::fabs(x / a), n) + std::pow(std::fabs(z / b), n), 1.0f / n);
 }
 
@@ -83,11 +83,11 @@ Vector3 ArenaLayout::OutlinePoint(float angleDegrees, float scale) const {
 
 float ArenaLayout::GroundHeight(float x, float z) const {
     float m = Measure(x, z);
-    float beyond = (m - 1.0f) * spec_.radius;
-    float t = Mathf::Clamp01(beyond / spec_.bankWidth);
-    float h = spec_.bankHeight * Mathf::SmoothStep(0.0f, 1.0f, t);
+    float beyond = (m - 1.0f) * plan_.radius;
+    float t = Mathf::Clamp01(beyond / plan_.bankWidth);
+    float h = plan_.bankHeight * Mathf::SmoothStep(0.0f, 1.0f, t);
     // Behind the wall the ground keeps rising gently, where the stands are.
-    if (m > wallScale()) h += (m - wallScale()) * spec_.radius * 0.08f;
+    if (m > wallScale()) h += (m - wallScale()) * plan_.radius * 0.08f;
     return h;
 }
 
@@ -100,12 +100,12 @@ bool ArenaLayout::Clear(Vector3 p, float reach) const {
             return false;
     for (const ArenaPiece& h : hazards_)
         if (!away(h.position, std::hypot(h.size.x, h.size.z) * 0.5f)) return false;
-    if (spec_.centreMound && !away({0, 0, 0}, std::hypot(mound().size.x, mound().size.z) * 0.5f)) return false;
+    if (plan_.centreMound && !away({0, 0, 0}, std::hypot(mound().size.x, mound().size.z) * 0.5f)) return false;
     return true;
 }
 
 ArenaPiece ArenaLayout::mound() const {
-    float r = spec_.radius * 0.2f;
+    float r = plan_.radius * 0.2f;
     return {{0, 0, 0}, Quaternion::Euler(0.0f, 45.0f, 0.0f), {r * 1.4f, 2.2f, r * 2.0f}, {}};
 }
 

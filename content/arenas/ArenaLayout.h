@@ -20,17 +20,17 @@ class ArenaLayout {
 public:
     explicit ArenaLayout(const ArenaPlan& plan);
 
-    const ArenaPlan& plan() const { return spec_; }
+    const ArenaPlan& plan() const { return plan_; }
     // 0 at the centre, 1 on the floor's edge, wallScale() at the wall.
     float Measure(float x, float z) const;
-    float wallScale() const { return 1.0f + spec_.bankWidth / spec_.radius; }
+    float wallScale() const { return 1.0f + plan_.bankWidth / plan_.radius; }
     // The point at `scale` of the outline in the direction `angle` (degrees), on the ground.
     eng::Vector3 OutlinePoint(float angleDegrees, float scale) const;
     // Ground height of the bowl: flat floor, a smooth bank, a shelf behind the wall.
     float GroundHeight(float x, float z) const;
     // Largest |x| and |z| the wall reaches.
-    float extentX() const { return spec_.radius * spec_.aspect * wallScale(); }
-    float extentZ() const { return spec_.radius * wallScale(); }
+    float extentX() const { return plan_.radius * plan_.aspect * wallScale(); }
+    float extentZ() const { return plan_.radius * wallScale(); }
 
     const std::vector<TrackPoint>& truckSlots() const { return truckSlots_; }
     const std::vector<TrackPoint>& pickupPoints() const { return pickupPoints_; }
@@ -39,7 +39,7 @@ public:
     const TrackPoint& overviewCamera() const { return overview_; }
     const std::vector<ArenaPiece>& ramps() const { return ramps_; }
     const std::vector<ArenaPiece>& hazards() const { return hazards_; }
-    bool hasMound() const { return spec_.centreMound; }
+    bool hasMound() const { return plan_.centreMound; }
     ArenaPiece mound() const;
     // True when nothing built on the floor comes within `reach` of p.
     bool Clear(eng::Vector3 p, float reach) const;
@@ -47,7 +47,7 @@ public:
 private:
     TrackPoint Facing(std::string name, eng::Vector3 at, eng::Vector3 toward, float lift) const;
 
-    ArenaPlan spec_;
+    ArenaPlan plan_;
     std::vector<TrackPoint> truckSlots_, pickupPoints_, gates_;
     TrackPoint respawn_, overview_;
     std::vector<ArenaPiece> ramps_, hazards_;

@@ -6,13 +6,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
-#include "engine/ui/UITheme.h"
 #include "game/profile/GameInitializer.h"
+#include "game/ui/GameTheme.h"
 
 namespace content {
 
 using eng::UIFactory;
-using eng::UITheme;
+using game::GameTheme;
 
 eng::GameObject* BuildPrivacyPanel(game::GameInitializer& initializer) {
     eng::GameObject* canvas = UIFactory::CreateCanvas("PrivacyCanvas", 100);
@@ -20,23 +20,24 @@ eng::GameObject* BuildPrivacyPanel(game::GameInitializer& initializer) {
         UIFactory::CreateImage("PrivacyPanel", &canvas->transform(), eng::Color(0, 0, 0, 0.6f));
     UIFactory::Stretch(&dimmer->gameObject());
 
-    eng::Image* window = UIFactory::CreatePanel("Window", &dimmer->transform(), UITheme::panel);
+    eng::Image* window = UIFactory::CreatePanel("Window", &dimmer->transform(), GameTheme::panel);
     UIFactory::Place(&window->gameObject(), {0.5f, 0.5f}, {0, 0}, {1100, 640});
-    eng::Text* title = UIFactory::CreateText("Title", &window->transform(), "Your privacy", 64, UITheme::text,
-                                             eng::TextAnchor::MiddleCenter, eng::FontStyle::Bold);
+    eng::Text* title =
+        UIFactory::CreateText("Title", &window->transform(), "Your privacy", 64, GameTheme::text,
+                              eng::TextAnchor::MiddleCenter, eng::FontStyle::Bold);
     UIFactory::Place(&title->gameObject(), {0.5f, 1.0f}, {0, -90}, {1000, 90});
     eng::Text* body = UIFactory::CreateText(
         "Body", &window->transform(),
         "Dustbowl keeps your progress on this device. It counts anonymous play statistics and shows "
         "optional video ads that earn you coins, which keeps the game free. You can play either way.",
-        36, UITheme::mutedText, eng::TextAnchor::MiddleCenter);
+        36, GameTheme::mutedText, eng::TextAnchor::MiddleCenter);
     UIFactory::Place(&body->gameObject(), {0.5f, 0.5f}, {0, 30}, {960, 250});
 
     eng::Button* accept =
-        UIFactory::CreateButton("AcceptButton", &window->transform(), "ACCEPT", UITheme::primary);
+        UIFactory::CreateButton("AcceptButton", &window->transform(), "ACCEPT", GameTheme::primary);
     UIFactory::Place(&accept->gameObject(), {0.5f, 0.0f}, {200, 110}, {340, 110});
     eng::Button* decline =
-        UIFactory::CreateButton("DeclineButton", &window->transform(), "DECLINE", UITheme::control);
+        UIFactory::CreateButton("DeclineButton", &window->transform(), "DECLINE", GameTheme::control);
     UIFactory::Place(&decline->gameObject(), {0.5f, 0.0f}, {-200, 110}, {340, 110});
 
     // Bound as scene wiring, so run-time listener changes never drop the answer.

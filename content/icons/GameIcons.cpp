@@ -5,7 +5,7 @@
 
 #include "content/catalogue/CatalogueIcons.h"
 #include "content/catalogue/IconPainter.h"
-#include "content/trucks/TruckStyle.h"
+#include "content/kit/TruckStyle.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Sprite.h"

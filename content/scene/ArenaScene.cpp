@@ -4,9 +4,9 @@
 
 #include "content/arenas/ArenaGeometry.h"
 #include "content/arenas/ArenaPlans.h"
-#include "content/scene/ContentMaterials.h"
-#include "content/scene/MeshBaker.h"
-#include "content/scene/SceneKit.h"
+#include "content/kit/ContentMaterials.h"
+#include "content/kit/MeshBaker.h"
+#include "content/kit/SceneKit.h"
 #include "content/scene/TrackInfo.h"
 #include "content/sounds/SoundBank.h"
 #include "engine/audio/AudioSource.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "content/scene/ContentMaterials.h"
-#include "content/scene/MeshBaker.h"
-#include "content/scene/SceneKit.h"
+#include "content/kit/ContentMaterials.h"
+#include "content/kit/MeshBaker.h"
+#include "content/kit/SceneKit.h"
 #include "content/scene/TrackInfo.h"
 #include "content/tracks/TrackGeometry.h"
 #include "content/tracks/TrackPlans.h"

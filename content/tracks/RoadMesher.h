@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "content/geometry/MeshData.h"
-#include "content/geometry/Palette.h"
-#include "content/terrain/TerrainData.h"
+#include "content/kit/Palette.h"
+#include "content/kit/TerrainData.h"
 #include "content/tracks/RoadIndex.h"
 #include "content/tracks/TrackLayout.h"
 

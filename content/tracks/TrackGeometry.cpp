@@ -1,9 +1,9 @@
 #include "content/tracks/TrackGeometry.h"
 
 #include "content/terrain/TerrainMesher.h"
-#include "content/terrain/TrackTerrain.h"
 #include "content/tracks/RoadIndex.h"
 #include "content/tracks/TrackFurniture.h"
+#include "content/tracks/TrackTerrain.h"
 
 namespace content {
 

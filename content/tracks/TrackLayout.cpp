@@ -35,7 +35,7 @@ Vector3 RoadSample::bankedRight() const {
 
 Vector3 RoadSample::SurfaceAt(float lateral) const { return centre + bankedRight() * lateral; }
 
-TrackLayout::TrackLayout(const TrackPlan& plan) : spec_(plan), spline_(plan.controlPoints) {
+TrackLayout::TrackLayout(const TrackPlan& plan) : plan_(plan), spline_(plan.controlPoints) {
     if (!spline_.valid()) return;
     BuildSamples();
     MarkKerbsAndBarriers();
@@ -59,13 +59,13 @@ void TrackLayout::BuildSamples() {
         Vector3 flat = Vector3{s.forward.x, 0.0f, s.forward.z}.normalized();
         if (flat == Vector3::zero()) flat = Vector3::forward();
         s.right = Vector3::Cross(Vector3::up(), flat);
-        s.halfWidth = spec_.roadWidth * 0.5f;
+        s.halfWidth = plan_.roadWidth * 0.5f;
         float h0 = HeadingOf(spline_.TangentAt(s.distance - 5.0f));
         float h1 = HeadingOf(spline_.TangentAt(s.distance + 5.0f));
         float dh = std::remainder(h1 - h0, 2.0f * Mathf::PI);
         s.curvature = dh / 10.0f;
         rawBank[static_cast<size_t>(i)] =
-            Mathf::Clamp(s.curvature / kBankFullCurvature, -1.0f, 1.0f) * spec_.maxBankDegrees;
+            Mathf::Clamp(s.curvature / kBankFullCurvature, -1.0f, 1.0f) * plan_.maxBankDegrees;
     }
     // Smooth the bank over about 30 m so it rolls in and out of each bend.
     int w = 6;
@@ -79,7 +79,7 @@ void TrackLayout::BuildSamples() {
         boundsMin_ = Vector3::Min(boundsMin_, s.centre);
         boundsMax_ = Vector3::Max(boundsMax_, s.centre);
     }
-    float extent = std::max(boundsMax_.x - boundsMin_.x, boundsMax_.z - boundsMin_.z) + spec_.roadWidth + 40.0f;
+    float extent = std::max(boundsMax_.x - boundsMin_.x, boundsMax_.z - boundsMin_.z) + plan_.roadWidth + 40.0f;
     minimapHeight_ = boundsMax_.y + extent * 0.5f / std::tan(30.0f * Mathf::Deg2Rad);
 }
 
@@ -96,8 +96,8 @@ void TrackLayout::MarkKerbsAndBarriers() {
     }
     for (int i = 0; i < n; ++i) {
         RoadSample& s = samples_[static_cast<size_t>(i)];
-        s.barrierLeft = spec_.walls || outside[static_cast<size_t>(i)] < 0;
-        s.barrierRight = spec_.walls || outside[static_cast<size_t>(i)] > 0;
+        s.barrierLeft = plan_.walls || outside[static_cast<size_t>(i)] < 0;
+        s.barrierRight = plan_.walls || outside[static_cast<size_t>(i)] > 0;
     }
 }
 
@@ -140,15 +140,15 @@ void TrackLayout::PlaceWaypoints() {
 void TrackLayout::PlaceGrid() {
     // Two wide, staggered, pole position on the left, every slot behind the line.
     const float firstRow = 8.0f, rowGap = 9.0f, stagger = 3.0f;
-    float lateral = std::min(spec_.roadWidth * 0.25f, spec_.roadWidth * 0.5f - kSlotWidth * 0.5f - 0.5f);
-    for (int k = 0; k < spec_.gridSlots; ++k) {
+    float lateral = std::min(plan_.roadWidth * 0.25f, plan_.roadWidth * 0.5f - kSlotWidth * 0.5f - 0.5f);
+    for (int k = 0; k < plan_.gridSlots; ++k) {
         int row = k / 2, column = k % 2;
         float d = -(firstRow + row * rowGap + column * stagger);
         RoadSample s = SampleAt(d);
         Vector3 p = s.SurfaceAt(column == 0 ? -lateral : lateral) + Vector3::up() * kWaypointHeight;
         gridSlots_.push_back({Numbered("Slot ", k + 1), p, RotationAt(d), spline_.Wrap(d), {}});
     }
-    float back = -(firstRow + ((spec_.gridSlots + 1) / 2) * rowGap);
+    float back = -(firstRow + ((plan_.gridSlots + 1) / 2) * rowGap);
     RoadSample s = SampleAt(-60.0f);
     timeTrialStart_ = {"TimeTrialStartPoint", s.centre + Vector3::up() * kWaypointHeight, RotationAt(-60.0f),
                        spline_.Wrap(-60.0f), {}};
@@ -206,17 +206,17 @@ void TrackLayout::PlaceGatesAndZones() {
     float len = length();
     finishLine_ = VolumeAt("FinishLine", 0.0f, 2.0f, 8.0f);
     int k = 0;
-    for (float f : spec_.timeCheckpoints) {
+    for (float f : plan_.timeCheckpoints) {
         TrackVolume v = VolumeAt(Numbered("Checkpoint ", ++k), f * len, 2.0f, 8.0f);
         v.value = 10.0f;
         timeGates_.push_back(v);
     }
     k = 0;
-    for (float f : spec_.speedTraps) speedTraps_.push_back(VolumeAt(Numbered("SpeedTrap ", ++k), f * len, 2.0f, 8.0f));
+    for (float f : plan_.speedTraps) speedTraps_.push_back(VolumeAt(Numbered("SpeedTrap ", ++k), f * len, 2.0f, 8.0f));
 
     std::vector<float> brakeAt;
-    for (float f : spec_.brakeZones) brakeAt.push_back(f * len);
-    if (spec_.brakeZones.empty())
+    for (float f : plan_.brakeZones) brakeAt.push_back(f * len);
+    if (plan_.brakeZones.empty())
         for (float d : SharpCornerStarts()) brakeAt.push_back(d - 25.0f);
     k = 0;
     for (float d : brakeAt) {
@@ -229,13 +229,13 @@ void TrackLayout::PlaceGatesAndZones() {
     }
 
     std::vector<float> nitroAt;
-    for (float f : spec_.nitroTriggers) nitroAt.push_back(f * len);
-    if (spec_.nitroTriggers.empty())
+    for (float f : plan_.nitroTriggers) nitroAt.push_back(f * len);
+    if (plan_.nitroTriggers.empty())
         for (float d : LongStraightStarts()) nitroAt.push_back(d + 10.0f);
     k = 0;
     for (float d : nitroAt) nitroTriggers_.push_back(VolumeAt(Numbered("NitroTrigger ", ++k), d, 4.0f, 6.0f));
 
-    for (const RampPlan& r : spec_.ramps) {
+    for (const RampPlan& r : plan_.ramps) {
         float d = r.at * len;
         RoadSample s = SampleAt(d);
         float lateral = r.side * (s.halfWidth - r.width * 0.5f - 0.3f);
@@ -262,7 +262,7 @@ void TrackLayout::LiftAboveGround(const std::function<float(float, float)>& grou
 
 void TrackLayout::PlaceCameras() {
     float len = length();
-    int n = std::max(spec_.cameraPoints, 1);
+    int n = std::max(plan_.cameraPoints, 1);
     for (int i = 0; i < n; ++i) {
         float d = (i + 0.5f) * len / n;
         RoadSample s = SampleAt(d);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/geometry/ClosedSpline.h"
+#include "content/kit/TrackPoint.h"
 #include "content/tracks/TrackPlan.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -27,15 +28,6 @@ struct RoadSample {
     eng::Vector3 SurfaceAt(float lateral) const;
     // The banked right direction across the surface.
     eng::Vector3 bankedRight() const;
-};
-
-// A named point with a facing, placed along the track.
-struct TrackPoint {
-    std::string name;
-    eng::Vector3 position;
-    eng::Quaternion rotation;
-    float distance = 0.0f;   // along the lap
-    eng::Vector3 lookAt;     // what a camera point aims at
 };
 
 // A box-shaped volume across the road (gates, zones, triggers); size is local x (across), y, z.
@@ -67,7 +59,7 @@ public:
 
     explicit TrackLayout(const TrackPlan& plan);
 
-    const TrackPlan& plan() const { return spec_; }
+    const TrackPlan& plan() const { return plan_; }
     const ClosedSpline& spline() const { return spline_; }
     float length() const { return spline_.length(); }
     bool valid() const { return spline_.valid() && !samples_.empty(); }
@@ -111,7 +103,7 @@ private:
     std::vector<float> SharpCornerStarts() const;
     std::vector<float> LongStraightStarts() const;
 
-    TrackPlan spec_;
+    TrackPlan plan_;
     ClosedSpline spline_;
     std::vector<RoadSample> samples_;
     std::vector<TrackPoint> waypoints_, gridSlots_, cameraPoints_;

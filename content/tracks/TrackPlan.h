@@ -3,17 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "content/kit/SurfaceLayer.h"
+#include "content/kit/TrackTheme.h"
 #include "engine/math/Vector3.h"
 
 namespace content {
-
-// The ground texture layers every terrain carries, in this order (also the surface names).
-enum class SurfaceLayer { Asphalt = 0, Dirt = 1, Sand = 2, Grass = 3, Mud = 4 };
-inline constexpr int kSurfaceLayerCount = 5;
-const char* SurfaceLayerName(SurfaceLayer layer);
-
-// The look of the land around a track.
-enum class TrackTheme { Desert, Canyon, MudFlats, Hills };
 
 // A kicker ramp on one half of the road: take it or drive past it.
 struct RampPlan {

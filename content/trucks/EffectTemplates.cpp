@@ -3,8 +3,8 @@
 #include <string>
 
 #include "content/geometry/MeshShapes.h"
-#include "content/scene/ContentMaterials.h"
-#include "content/scene/SceneKit.h"
+#include "content/kit/ContentMaterials.h"
+#include "content/kit/SceneKit.h"
 #include "content/tracks/PropScatter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "content/scene/ContentMaterials.h"
-#include "content/scene/MeshBaker.h"
-#include "content/scene/SceneKit.h"
+#include "content/kit/ContentMaterials.h"
+#include "content/kit/MeshBaker.h"
+#include "content/kit/SceneKit.h"
 #include "content/sounds/SoundBank.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"

@@ -1,8 +1,8 @@
 #include "content/trucks/TruckBuilder.h"
 
-#include "content/scene/ContentMaterials.h"
-#include "content/scene/MeshBaker.h"
-#include "content/scene/SceneKit.h"
+#include "content/kit/ContentMaterials.h"
+#include "content/kit/MeshBaker.h"
+#include "content/kit/SceneKit.h"
 #include "content/sounds/SoundBank.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "content/geometry/MeshData.h"
-#include "content/trucks/TruckStyle.h"
+#include "content/kit/TruckStyle.h"
 
 namespace content {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/scene/ContentMaterials.h"
+#include "content/kit/ContentMaterials.h"
 #include "content/trucks/MotorbikeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"

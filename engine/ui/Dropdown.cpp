@@ -93,7 +93,7 @@ void Dropdown::Show() {
     const Rect cr = canvasRect->rect();
     const bool above = bottomLeft.y - height < cr.yMin() && topLeft.y + height <= cr.yMax();
 
-    Image* panel = UIFactory::CreatePanel("Dropdown List", root, UITheme::panelLight, true);
+    Image* panel = UIFactory::CreatePanel("Dropdown List", root, UITheme::current().panelLight, true);
     GameObject* list = &panel->gameObject();
     auto* lrt = list->GetComponent<RectTransform>();
     lrt->anchorMin = lrt->anchorMax = {0.5f, 0.5f};
@@ -105,8 +105,9 @@ void Dropdown::Show() {
     items_.clear();
     for (size_t i = 0; i < options.size(); ++i) {
         const bool chosen = static_cast<int>(i) == value_;
-        Button* item = UIFactory::CreateButton("Item " + std::to_string(i) + ": " + options[i].text, &list->transform(),
-                                               options[i].text, chosen ? UITheme::accent : UITheme::control);
+        Button* item = UIFactory::CreateButton(
+            "Item " + std::to_string(i) + ": " + options[i].text, &list->transform(), options[i].text,
+            chosen ? UITheme::current().accent : UITheme::current().control);
         auto* irt = item->GetComponent<RectTransform>();
         irt->anchorMin = {0.0f, 1.0f};
         irt->anchorMax = {1.0f, 1.0f};

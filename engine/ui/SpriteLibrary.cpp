@@ -40,36 +40,18 @@ float Convex(float px, float py, std::initializer_list<std::pair<float, float>> 
     }
     return d;
 }
-float Star(float px, float py, float r, float inner) {
-    // Five points, one straight up; the distance to the star outline by folding into one wedge.
-    float best = 1e9f;
-    bool inside = false;
-    std::pair<float, float> v[10];
-    for (int i = 0; i < 10; ++i) {
-        const float a = Mathf::PI * 0.5f + static_cast<float>(i) * Mathf::PI / 5.0f;
-        const float rr = i % 2 == 0 ? r : r * inner;
-        v[i] = {std::cos(a) * rr, std::sin(a) * rr};
-    }
-    for (int i = 0, j = 9; i < 10; j = i++) {
-        best = std::min(best, Segment(px, py, v[j].first, v[j].second, v[i].first, v[i].second, 0.0f));
-        if ((v[i].second > py) != (v[j].second > py) &&
-            px < (v[j].first - v[i].first) * (py - v[i].second) / (v[j].second - v[i].second) + v[i].first)
-            inside = !inside;
-    }
-    return inside ? -best : best;
-}
-
 struct Entry {
-    const char* name;
+    std::string name;
     int w, h;
-    float border;  // sliced border on every side, pixels
-    std::function<float(float, float)> sdf;  // centre-relative pixel position -> distance
+    float border;              // sliced border on every side, pixels
+    SpriteLibrary::Shape sdf;  // centre-relative pixel position -> distance
 };
 
 struct Library {
     std::shared_ptr<Texture2D> texture;
     std::vector<std::pair<std::string, std::shared_ptr<Sprite>>> sprites;
     std::shared_ptr<Sprite> white;
+    int penX = kPad, penY = kPad, shelf = 0;
 
     Library() {
         // Drawn near 1:1 on screen, so no mipmaps: plain bilinear is cheaper to sample.
@@ -102,49 +84,38 @@ struct Library {
              [](float x, float y) {
                  return std::min(Segment(x, y, -16, -16, 16, 16, 5), Segment(x, y, -16, 16, 16, -16, 5));
              }},
-            {"Icon/Star", 64, 64, 0, [](float x, float y) { return Star(x, y + 2, 29, 0.45f); }},
             {"Icon/Play", 64, 64, 0,
              [](float x, float y) { return Convex(x, y, {{-14, -22}, {22, 0}, {-14, 22}}) - 2.0f; }},
             {"Icon/Pause", 64, 64, 0,
              [](float x, float y) {
                  return std::min(RoundedBox(x + 11, y, 6, 22, 3), RoundedBox(x - 11, y, 6, 22, 3));
              }},
-            {"Icon/Gear", 64, 64, 0,
-             [](float x, float y) {
-                 const float a = std::atan2(y, x), r = Len(x, y);
-                 const float teeth = std::cos(a * 8.0f) > 0.2f ? 28.0f : 22.0f;
-                 return std::max(r - teeth, 9.0f - r);
-             }},
-            {"Icon/Coin", 64, 64, 0,
-             [](float x, float y) {
-                 const float r = Len(x, y);
-                 return std::max(r - 29.0f, -(std::fabs(r - 20.0f) - 2.5f));
-             }},
-            {"Icon/Lock", 64, 64, 0,
-             [](float x, float y) {
-                 const float body = RoundedBox(x, y + 8, 20, 15, 4);
-                 const float arc = std::max(std::fabs(Len(x, y - 8) - 12.0f) - 4.0f, -(y - 8.0f));
-                 const float legs = std::min(Segment(x, y, -12, -4, -12, 8, 4), Segment(x, y, 12, -4, 12, 8, 4));
-                 return std::min(body, std::min(arc, legs));
-             }},
         };
-        int penX = kPad, penY = kPad, shelf = 0;
-        for (const Entry& e : entries) {
-            if (penX + e.w + kPad > kAtlasSize) {
-                penX = kPad;
-                penY += shelf + kPad;
-                shelf = 0;
-            }
-            Draw(e, penX, penY);
-            Vector4 border(e.border, e.border, e.border, e.border);
-            Rect rect(static_cast<float>(penX), static_cast<float>(penY), static_cast<float>(e.w), static_cast<float>(e.h));
-            if (std::string(e.name) == "UI/White") rect = Rect(rect.x + 2, rect.y + 2, rect.width - 4, rect.height - 4);
-            sprites.emplace_back(e.name, Sprite::Create(texture, rect, border, e.name));
-            penX += e.w + kPad;
-            shelf = std::max(shelf, e.h);
-        }
+        for (const Entry& e : entries) Place(e);
         texture->Apply();
         white = sprites.front().second;
+    }
+
+    // Packs left to right in shelves, one shelf after another; null when the atlas is full.
+    std::shared_ptr<Sprite> Place(const Entry& e) {
+        const bool wrap = penX + e.w + kPad > kAtlasSize;
+        const int y = wrap ? penY + shelf + kPad : penY;
+        if (kPad + e.w + kPad > kAtlasSize || y + e.h + kPad > kAtlasSize) return nullptr;
+        if (wrap) {
+            penX = kPad;
+            penY = y;
+            shelf = 0;
+        }
+        Draw(e, penX, penY);
+        Vector4 border(e.border, e.border, e.border, e.border);
+        Rect rect(static_cast<float>(penX), static_cast<float>(penY), static_cast<float>(e.w),
+                  static_cast<float>(e.h));
+        if (e.name == "UI/White") rect = Rect(rect.x + 2, rect.y + 2, rect.width - 4, rect.height - 4);
+        auto sprite = Sprite::Create(texture, rect, border, e.name);
+        sprites.emplace_back(e.name, sprite);
+        penX += e.w + kPad;
+        shelf = std::max(shelf, e.h);
+        return sprite;
     }
 
     void Draw(const Entry& e, int ox, int oy) {
@@ -170,6 +141,25 @@ std::shared_ptr<Sprite> SpriteLibrary::Get(std::string_view name) {
         if (n == name) return s;
     Log::WarningOnce("sprite:" + std::string(name), "Sprite not found: " + std::string(name));
     return nullptr;
+}
+
+std::shared_ptr<Sprite> SpriteLibrary::Add(std::string name, int width, int height, float border,
+                                           Shape shape) {
+    Library& lib = Lib();
+    for (const auto& [n, s] : lib.sprites)
+        if (n == name) return s;
+    if (width <= 0 || height <= 0 || !shape) {
+        Log::Error("Sprite " + name + " has no size or shape; not drawn");
+        return nullptr;
+    }
+    auto sprite = lib.Place({name, width, height, border, std::move(shape)});
+    if (!sprite) {
+        Log::Error("The interface atlas is full; sprite " + name + " not drawn");
+        return nullptr;
+    }
+    const int row = static_cast<int>(sprite->rect().y);
+    lib.texture->Apply(row, row + height);
+    return sprite;
 }
 
 std::vector<std::string> SpriteLibrary::names() {

@@ -60,7 +60,7 @@ Image* UIFactory::CreatePanel(std::string name, Transform* parent, Color color, 
     img->pixelsPerUnitMultiplier = 1.6f;
     if (dropShadow) {
         auto* s = img->gameObject().AddComponent<Shadow>();
-        s->effectColor = UITheme::shadow;
+        s->effectColor = UITheme::current().shadow;
         s->effectDistance = {0.0f, -8.0f};
     }
     return img;
@@ -84,7 +84,8 @@ Button* UIFactory::CreateButton(std::string name, Transform* parent, std::string
     bg->type = ImageType::Sliced;
     auto* b = bg->gameObject().AddComponent<Button>();
     b->targetGraphic = bg;
-    Text* t = CreateText("Text", &bg->transform(), label, 34, UITheme::text, TextAnchor::MiddleCenter, FontStyle::Bold);
+    Text* t = CreateText("Text", &bg->transform(), label, 34, UITheme::current().text,
+                         TextAnchor::MiddleCenter, FontStyle::Bold);
     Stretch(&t->gameObject(), 12, 4, 12, 4);
     return b;
 }
@@ -92,14 +93,15 @@ Button* UIFactory::CreateButton(std::string name, Transform* parent, std::string
 Toggle* UIFactory::CreateToggle(std::string name, Transform* parent, std::string_view label, bool on) {
     GameObject* go = CreateObject(std::move(name), parent);
     auto* toggle = go->AddComponent<Toggle>();
-    Image* box = CreateImage("Background", &go->transform(), UITheme::control, "UI/RoundedRect");
+    Image* box = CreateImage("Background", &go->transform(), UITheme::current().control, "UI/RoundedRect");
     box->type = ImageType::Sliced;
     box->pixelsPerUnitMultiplier = 1.5f;
     Place(&box->gameObject(), {0.0f, 0.5f}, {0, 0}, {56, 56}, {0.0f, 0.5f});
-    Image* check = CreateImage("Checkmark", &box->transform(), UITheme::accent, "Icon/Check");
+    Image* check = CreateImage("Checkmark", &box->transform(), UITheme::current().accent, "Icon/Check");
     check->raycastTarget = false;
     Stretch(&check->gameObject(), 6, 6, 6, 6);
-    Text* t = CreateText("Label", &go->transform(), label, 32, UITheme::text, TextAnchor::MiddleLeft);
+    Text* t =
+        CreateText("Label", &go->transform(), label, 32, UITheme::current().text, TextAnchor::MiddleLeft);
     Stretch(&t->gameObject(), 72, 0, 0, 0);
     toggle->targetGraphic = box;
     toggle->graphic = check;
@@ -114,19 +116,19 @@ Slider* UIFactory::CreateSlider(std::string name, Transform* parent, float minVa
     GameObject* go = CreateObject(std::move(name), parent);
     auto* hit = go->AddComponent<Image>();
     hit->SetColor(Color(0, 0, 0, 0));
-    Image* bg = CreateImage("Background", &go->transform(), UITheme::track, "UI/Circle");
+    Image* bg = CreateImage("Background", &go->transform(), UITheme::current().track, "UI/Circle");
     bg->type = ImageType::Sliced;
     bg->raycastTarget = false;
     Stretch(&bg->gameObject(), 0, 14, 0, 14);
     GameObject* fillArea = CreateObject("Fill Area", &go->transform());
     Stretch(fillArea, 0, 14, 0, 14);
-    Image* fill = CreateImage("Fill", &fillArea->transform(), UITheme::primary, "UI/Circle");
+    Image* fill = CreateImage("Fill", &fillArea->transform(), UITheme::current().primary, "UI/Circle");
     fill->type = ImageType::Sliced;
     fill->raycastTarget = false;
     Stretch(&fill->gameObject());
     GameObject* handleArea = CreateObject("Handle Slide Area", &go->transform());
     Stretch(handleArea);
-    Image* handle = CreateImage("Handle", &handleArea->transform(), UITheme::text, "UI/Circle");
+    Image* handle = CreateImage("Handle", &handleArea->transform(), UITheme::current().text, "UI/Circle");
     handle->raycastTarget = false;
     auto* hrt = handle->GetComponent<RectTransform>();
     hrt->sizeDelta = {44, 0};
@@ -141,13 +143,14 @@ Slider* UIFactory::CreateSlider(std::string name, Transform* parent, float minVa
 }
 
 Dropdown* UIFactory::CreateDropdown(std::string name, Transform* parent, const std::vector<std::string>& options) {
-    Image* bg = CreateImage(std::move(name), parent, UITheme::control, "UI/RoundedRect");
+    Image* bg = CreateImage(std::move(name), parent, UITheme::current().control, "UI/RoundedRect");
     bg->type = ImageType::Sliced;
     auto* d = bg->gameObject().AddComponent<Dropdown>();
     d->targetGraphic = bg;
-    Text* caption = CreateText("Label", &bg->transform(), "", 32, UITheme::text, TextAnchor::MiddleLeft);
+    Text* caption =
+        CreateText("Label", &bg->transform(), "", 32, UITheme::current().text, TextAnchor::MiddleLeft);
     Stretch(&caption->gameObject(), 22, 0, 64, 0);
-    Image* arrow = CreateImage("Arrow", &bg->transform(), UITheme::text, "Icon/ArrowDown");
+    Image* arrow = CreateImage("Arrow", &bg->transform(), UITheme::current().text, "Icon/ArrowDown");
     arrow->raycastTarget = false;
     Place(&arrow->gameObject(), {1.0f, 0.5f}, {-32, 0}, {36, 36});
     d->captionText = caption;
@@ -156,16 +159,17 @@ Dropdown* UIFactory::CreateDropdown(std::string name, Transform* parent, const s
 }
 
 InputField* UIFactory::CreateInputField(std::string name, Transform* parent, std::string_view placeholder) {
-    Image* bg = CreateImage(std::move(name), parent, UITheme::track, "UI/RoundedRect");
+    Image* bg = CreateImage(std::move(name), parent, UITheme::current().track, "UI/RoundedRect");
     bg->type = ImageType::Sliced;
     auto* field = bg->gameObject().AddComponent<InputField>();
     field->targetGraphic = bg;
     GameObject* area = CreateObject("Text Area", &bg->transform());
     Stretch(area, 20, 6, 20, 6);
     area->AddComponent<RectMask>();
-    Text* ph = CreateText("Placeholder", &area->transform(), placeholder, 32, UITheme::mutedText, TextAnchor::MiddleLeft);
+    Text* ph = CreateText("Placeholder", &area->transform(), placeholder, 32, UITheme::current().mutedText,
+                          TextAnchor::MiddleLeft);
     Stretch(&ph->gameObject());
-    Text* t = CreateText("Text", &area->transform(), "", 32, UITheme::text, TextAnchor::MiddleLeft);
+    Text* t = CreateText("Text", &area->transform(), "", 32, UITheme::current().text, TextAnchor::MiddleLeft);
     Stretch(&t->gameObject());
     t->horizontalOverflow = HorizontalWrapMode::Overflow;
     field->textComponent = t;
@@ -174,7 +178,7 @@ InputField* UIFactory::CreateInputField(std::string name, Transform* parent, std
 }
 
 ScrollRect* UIFactory::CreateScrollView(std::string name, Transform* parent) {
-    Image* bg = CreateImage(std::move(name), parent, UITheme::track, "UI/RoundedRect");
+    Image* bg = CreateImage(std::move(name), parent, UITheme::current().track, "UI/RoundedRect");
     bg->type = ImageType::Sliced;
     auto* scroll = bg->gameObject().AddComponent<ScrollRect>();
     GameObject* viewport = CreateObject("Viewport", &bg->transform());

@@ -20,8 +20,8 @@ class Slider;
 class Toggle;
 class Transform;
 
-// Builds interface elements with the game's look (content builders and the demo scene use it).
-// Every element is an object on the "UI" layer with a RectTransform; sizes are canvas units.
+// Builds interface elements in the installed UITheme's colours (content builders use it). Every
+// element is an object on the "UI" layer with a RectTransform; sizes are canvas units.
 class UIFactory {
 public:
     static GameObject* CreateCanvas(std::string name, int sortingOrder = 0);

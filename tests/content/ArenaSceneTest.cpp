@@ -4,8 +4,8 @@
 #include <string>
 
 #include "content/arenas/ArenaPlans.h"
+#include "content/kit/ContentMaterials.h"
 #include "content/scene/ArenaScene.h"
-#include "content/scene/ContentMaterials.h"
 #include "content/scene/TrackInfo.h"
 #include "content/sounds/SoundBank.h"
 #include "engine/audio/AudioSource.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/terrain/TerrainData.h"
+#include "content/kit/TerrainData.h"
 
 namespace {
 

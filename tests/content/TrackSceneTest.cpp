@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/scene/ContentMaterials.h"
+#include "content/kit/ContentMaterials.h"
 #include "content/scene/TrackInfo.h"
 #include "content/scene/TrackScene.h"
 #include "content/tracks/TrackGeometry.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/scene/ContentMaterials.h"
+#include "content/kit/ContentMaterials.h"
 #include "content/scene/TrackInfo.h"
 #include "content/scene/TrackScene.h"
 #include "content/sounds/SoundBank.h"

@@ -138,7 +138,7 @@ protected:
     int Play(const std::function<void(Widgets&, std::vector<std::function<void()>>&)>& script) {
         SceneManager::Register(kScene, [&, script](Scene&) {
             Transform* canvas = &UIFactory::CreateCanvas("Canvas")->transform();
-            widgets_.button = UIFactory::CreateButton("Button", canvas, "SELECT", UITheme::primary);
+            widgets_.button = UIFactory::CreateButton("Button", canvas, "SELECT", UITheme::current().primary);
             UIFactory::Place(&widgets_.button->gameObject(), {0, 1}, {60, -60}, {400, 120}, {0, 1});
             widgets_.button->onClick.AddListener([this] { ++seen.clicks; });
             widgets_.toggle = UIFactory::CreateToggle("Toggle", canvas, "Dust", true);

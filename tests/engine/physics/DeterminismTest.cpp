@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "content/rigs/GroundRig.h"
-#include "content/rigs/HingeTruckRig.h"
-#include "content/rigs/TrackRig.h"
 #include "engine/core/Random.h"
 #include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/rigs/GroundRig.h"
+#include "tests/support/rigs/HingeTruckRig.h"
+#include "tests/support/rigs/TrackRig.h"
 
 using namespace eng;
 
@@ -18,8 +18,8 @@ class DeterminismTest : public test::PhysicsTest {};
 // Drives every wheel truck with throttle, steering and brakes that change with the step count and
 // the shared seeded generator.
 struct Driver : Behaviour {
-    std::vector<content::rigs::WheelTruck> trucks;
-    content::rigs::HingeTruck hinge;
+    std::vector<test::rigs::WheelTruck> trucks;
+    test::rigs::HingeTruck hinge;
     int step = 0;
     void FixedUpdate() override {
         ++step;
@@ -55,7 +55,7 @@ std::vector<Pose> RunTenSeconds(Engine& engine, const SceneBuilder& build) {
 
 TEST_F(DeterminismTest, TwoTenSecondRunsGiveIdenticalPoses) {
     const SceneBuilder build = [](Scene&) {
-        content::rigs::TrackRig rig = content::rigs::BuildTrackRig(
+        test::rigs::TrackRig rig = test::rigs::BuildTrackRig(
             {.trucks = 6, .gridCells = 40, .size = 200.0f, .boxes = 10, .triggers = 6});
         for (int i = 0; i < 12; ++i) {
             GameObject* crate = GameObject::Create("Crate" + std::to_string(i));
@@ -66,7 +66,7 @@ TEST_F(DeterminismTest, TwoTenSecondRunsGiveIdenticalPoses) {
         }
         auto* driver = GameObject::Create("Driver")->AddComponent<Driver>();
         driver->trucks = rig.trucks;
-        driver->hinge = content::rigs::BuildHingeTruck({.position = {0.0f, 0.9f, -25.0f}});
+        driver->hinge = test::rigs::BuildHingeTruck({.position = {0.0f, 0.9f, -25.0f}});
     };
     const std::vector<Pose> first = RunTenSeconds(engine, build);
     const std::vector<Pose> second = RunTenSeconds(engine, build);

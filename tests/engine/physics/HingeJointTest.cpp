@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "content/rigs/GroundRig.h"
-#include "content/rigs/HingeTruckRig.h"
 #include "engine/core/Instantiate.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/HingeJoint.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/rigs/GroundRig.h"
+#include "tests/support/rigs/HingeTruckRig.h"
 
 using namespace eng;
 
@@ -159,10 +159,10 @@ TEST_F(HingeJointTest, RemovingTheJointAtRunTimeFreesTheBody) {
 }
 
 TEST_F(HingeJointTest, HingeTruckDrivesOnItsMotorsAndTurnsOnItsKnuckleSprings) {
-    content::rigs::HingeTruck truck;
+    test::rigs::HingeTruck truck;
     LoadScene([&](Scene&) {
-        content::rigs::BuildFlatGround();
-        truck = content::rigs::BuildHingeTruck({.position = {0.0f, 0.55f, 0.0f}});
+        test::rigs::BuildFlatGround();
+        truck = test::rigs::BuildHingeTruck({.position = {0.0f, 0.55f, 0.0f}});
     });
     RunSeconds(1.0);
     const Vector3 start = truck.root->transform().position();
@@ -181,10 +181,10 @@ TEST_F(HingeJointTest, HingeTruckDrivesOnItsMotorsAndTurnsOnItsKnuckleSprings) {
 }
 
 TEST_F(HingeJointTest, CopiedHingeTruckIsJointedToItsOwnParts) {
-    content::rigs::HingeTruck truck;
+    test::rigs::HingeTruck truck;
     LoadScene([&](Scene&) {
-        content::rigs::BuildFlatGround();
-        truck = content::rigs::BuildHingeTruck({.position = {0.0f, 0.55f, 0.0f}});
+        test::rigs::BuildFlatGround();
+        truck = test::rigs::BuildHingeTruck({.position = {0.0f, 0.55f, 0.0f}});
     });
     GameObject* copy = Instantiate(*truck.root, {10.0f, 0.55f, 0.0f}, Quaternion::identity());
     std::vector<HingeJoint*> joints;

@@ -3,16 +3,16 @@
 #include <cmath>
 #include <functional>
 
-#include "content/rigs/GroundRig.h"
-#include "content/rigs/WheelTruckRig.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/rigs/GroundRig.h"
+#include "tests/support/rigs/WheelTruckRig.h"
 
 using namespace eng;
-using content::rigs::WheelTruck;
-using content::rigs::WheelTruckPlan;
+using test::rigs::WheelTruck;
+using test::rigs::WheelTruckPlan;
 
 namespace {
 
@@ -21,8 +21,8 @@ protected:
     WheelTruck Truck(WheelTruckPlan plan = {}) {
         WheelTruck truck;
         LoadScene([&](Scene&) {
-            content::rigs::BuildFlatGround(600.0f, 600.0f);
-            truck = content::rigs::BuildWheelTruck(plan);
+            test::rigs::BuildFlatGround(600.0f, 600.0f);
+            truck = test::rigs::BuildWheelTruck(plan);
         });
         return truck;
     }
@@ -211,11 +211,11 @@ TEST_F(WheelColliderTest, WheelInTheAirReportsNoGroundAndSpinsOnItsMotor) {
 TEST_F(WheelColliderTest, WheelsStandOnTheGroundNotOnTriggersOrLayersTheyIgnore) {
     WheelTruck truck;
     LoadScene([&](Scene&) {
-        content::rigs::BuildFlatGround(100.0f, 100.0f);
+        test::rigs::BuildFlatGround(100.0f, 100.0f);
         GameObject* zone = Box("Zone", {0.0f, 0.5f, 0.0f}, {6.0f, 1.0f, 6.0f});
         zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
         Box("Ghost", {0.0f, 0.1f, 0.0f}, {6.0f, 0.2f, 6.0f}, 0.0f, LayerMask::IgnoreCollision);
-        truck = content::rigs::BuildWheelTruck({.position = {0.0f, 0.4f, 0.0f}});
+        truck = test::rigs::BuildWheelTruck({.position = {0.0f, 0.4f, 0.0f}});
     });
     RunSeconds(2.0);
     EXPECT_NEAR(truck.root->transform().position().y, 0.4f, 2e-3f);

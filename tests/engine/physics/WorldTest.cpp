@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "content/rigs/WheelTruckRig.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -8,6 +7,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/rigs/WheelTruckRig.h"
 
 using namespace eng;
 
@@ -66,10 +66,10 @@ TEST_F(WorldTest, TemplatesStayOutOfTheWorldAndTheirCopiesJoinIt) {
 }
 
 TEST_F(WorldTest, ParkedBodySleepsAndWakesWhenItsWheelsAreDriven) {
-    content::rigs::WheelTruck truck;
+    test::rigs::WheelTruck truck;
     LoadScene([&](Scene&) {
         Floor(0.0f, 300.0f);
-        truck = content::rigs::BuildWheelTruck({.position = {0.0f, 0.4f, 0.0f}});
+        truck = test::rigs::BuildWheelTruck({.position = {0.0f, 0.4f, 0.0f}});
     });
     RunSeconds(4.0);
     ASSERT_TRUE(truck.body->isSleeping());
@@ -80,7 +80,7 @@ TEST_F(WorldTest, ParkedBodySleepsAndWakesWhenItsWheelsAreDriven) {
 }
 
 TEST_F(WorldTest, CentreOfMassChangingEveryStepKeepsTheBodySteady) {
-    content::rigs::WheelTruck truck;
+    test::rigs::WheelTruck truck;
     struct Shifter : Behaviour {
         Rigidbody* body = nullptr;
         int step = 0;
@@ -91,7 +91,7 @@ TEST_F(WorldTest, CentreOfMassChangingEveryStepKeepsTheBodySteady) {
     };
     LoadScene([&](Scene&) {
         Floor(0.0f, 300.0f);
-        truck = content::rigs::BuildWheelTruck({.position = {0.0f, 0.4f, 0.0f}});
+        truck = test::rigs::BuildWheelTruck({.position = {0.0f, 0.4f, 0.0f}});
         truck.root->AddComponent<Shifter>()->body = truck.body;
     });
     truck.SetMotorTorque(200.0f);

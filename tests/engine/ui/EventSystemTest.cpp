@@ -57,7 +57,7 @@ TEST_F(EventSystemTest, AClickRunsSceneBoundListenersThenRunTimeOnesInOrder) {
     std::vector<std::string> calls;
     LoadScene([&](Scene&) {
         Transform* canvas = MakeCanvas();
-        button = UIFactory::CreateButton("Play", canvas, "PLAY", UITheme::primary);
+        button = UIFactory::CreateButton("Play", canvas, "PLAY", UITheme::current().primary);
         button->onClick.AddPersistentListener([&] { calls.push_back("scene 1"); });
         button->onClick.AddPersistentListener([&] { calls.push_back("scene 2"); });
     });
@@ -126,7 +126,7 @@ TEST_F(EventSystemTest, TargetsThatLetClicksThroughPassThemToWhatIsBelow) {
         int clicks = 0;
         LoadScene([&](Scene&) {
             Transform* canvas = MakeCanvas();
-            button = UIFactory::CreateButton("Under", canvas, "GO", UITheme::primary);
+            button = UIFactory::CreateButton("Under", canvas, "GO", UITheme::current().primary);
             UIFactory::Place(&button->gameObject(), {0.5f, 0.5f}, {0, 0}, {400, 200});
             // A full-screen fade drawn over it.
             Image* fade = UIFactory::CreateImage("Fade", canvas, Color(0, 0, 0, 0));
@@ -163,10 +163,10 @@ TEST_F(EventSystemTest, ANonInteractableButtonIgnoresClicksButStillCatchesThem) 
     int clicks = 0, below = 0;
     LoadScene([&](Scene&) {
         Transform* canvas = MakeCanvas();
-        Button* back = UIFactory::CreateButton("Back", canvas, "", UITheme::panel);
+        Button* back = UIFactory::CreateButton("Back", canvas, "", UITheme::current().panel);
         UIFactory::Stretch(&back->gameObject());
         back->onClick.AddListener([&] { ++below; });
-        button = UIFactory::CreateButton("Buy", canvas, "BUY", UITheme::primary);
+        button = UIFactory::CreateButton("Buy", canvas, "BUY", UITheme::current().primary);
         button->onClick.AddPersistentListener([&] { ++clicks; });
     });
     button->interactable = false;
@@ -193,8 +193,8 @@ TEST_F(EventSystemTest, DraggingAListTakesThePressAwayFromTheButtonInIt) {
         scroll = UIFactory::CreateScrollView("List", canvas);
         UIFactory::Place(&scroll->gameObject(), {0.5f, 0.5f}, {0, 0}, {600, 400});
         for (int i = 0; i < 10; ++i) {
-            Button* b = UIFactory::CreateButton("Row " + std::to_string(i), &scroll->content->transform(), "ROW",
-                                                UITheme::control);
+            Button* b = UIFactory::CreateButton("Row " + std::to_string(i), &scroll->content->transform(),
+                                                "ROW", UITheme::current().control);
             b->GetComponent<RectTransform>()->sizeDelta = {0, 100};
             if (i == 1) row = b;
         }
@@ -211,7 +211,7 @@ TEST_F(EventSystemTest, DraggingAListTakesThePressAwayFromTheButtonInIt) {
 TEST_F(EventSystemTest, PressingASelectableSelectsItAndPressingNothingClearsTheSelection) {
     Button* button = nullptr;
     LoadScene([&](Scene&) {
-        button = UIFactory::CreateButton("Key Q", MakeCanvas(), "Q", UITheme::control);
+        button = UIFactory::CreateButton("Key Q", MakeCanvas(), "Q", UITheme::current().control);
         UIFactory::Place(&button->gameObject(), {0, 0}, {0, 0}, {100, 100}, {0, 0});
     });
     Click(&button->gameObject());
@@ -228,7 +228,7 @@ TEST_F(EventSystemTest, AHandlerThatDestroysItsObjectEndsTheEventSafely) {
     LoadScene([&](Scene&) {
         Transform* canvas = MakeCanvas();
         below = AddImage(canvas, "Below", {0, 0}, {1920, 1080})->gameObject().AddComponent<Recorder>();
-        button = UIFactory::CreateButton("Once", canvas, "X", UITheme::control);
+        button = UIFactory::CreateButton("Once", canvas, "X", UITheme::current().control);
     });
     GameObject* go = &button->gameObject();
     const Vector2 spot = Centre(go);
@@ -246,7 +246,7 @@ TEST_F(EventSystemTest, AHandlerThatDestroysItsObjectEndsTheEventSafely) {
 // Engine systems are made on first use; one made while the frame walks the list of systems would
 // pull the list from under it.
 TEST_F(EventSystemTest, ReadingInputNeverMakesTheInputSystemInTheMiddleOfAFrame) {
-    LoadScene([&](Scene&) { UIFactory::CreateButton("Idle", MakeCanvas(), "X", UITheme::control); });
+    LoadScene([&](Scene&) { UIFactory::CreateButton("Idle", MakeCanvas(), "X", UITheme::current().control); });
     events().readsInput = true;
     RunFrames(3);
     EXPECT_EQ(InputSystem::find(), nullptr);
@@ -270,7 +270,9 @@ TEST_F(EventSystemTest, EachPointerKeepsItsOwnPressAndDrag) {
 
 TEST_F(EventSystemTest, ButtonsTintTheirGraphicForHoverPressAndDisabled) {
     Button* b = nullptr;
-    LoadScene([&](Scene&) { b = UIFactory::CreateButton("Tinted", MakeCanvas(), "X", UITheme::primary); });
+    LoadScene([&](Scene&) {
+        b = UIFactory::CreateButton("Tinted", MakeCanvas(), "X", UITheme::current().primary);
+    });
     RunFrames(1);
     Graphic* g = b->targetGraphic.get();
     ASSERT_NE(g, nullptr);

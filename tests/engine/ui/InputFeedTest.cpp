@@ -19,7 +19,7 @@ TEST_F(InputFeed, AMouseClickReachesTheButtonUnderIt) {
     Button* b = nullptr;
     int clicks = 0;
     LoadScene([&](Scene&) {
-        b = UIFactory::CreateButton("Start", MakeCanvas(), "START", UITheme::primary);
+        b = UIFactory::CreateButton("Start", MakeCanvas(), "START", UITheme::current().primary);
         b->onClick.AddListener([&] { ++clicks; });
     });
     RunFrames(1);
@@ -44,7 +44,7 @@ TEST_F(InputFeed, TwoFingersOperateTwoWidgetsAtOnce) {
     int boosts = 0;
     LoadScene([&](Scene&) {
         Transform* canvas = MakeCanvas();
-        nitro = UIFactory::CreateButton("Nitro", canvas, "N", UITheme::primary);
+        nitro = UIFactory::CreateButton("Nitro", canvas, "N", UITheme::current().primary);
         UIFactory::Place(&nitro->gameObject(), {1, 0}, {-100, 100}, {150, 150});
         nitro->onClick.AddListener([&] { ++boosts; });
         steer = UIFactory::CreateSlider("Steer", canvas, -1, 1, 0);
