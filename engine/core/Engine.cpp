@@ -164,6 +164,12 @@ void Engine::FlushStarts() {
 
 void Engine::OnComponentAttached(Component& c) {
     GameObject& go = c.gameObject();
+    if (go.isDestroyed()) {
+        // Added by one of the object's own destroy hooks: it goes with the object, unwoken.
+        c.destroyed_ = true;
+        ObjectTable::Retire(c);
+        return;
+    }
     if (!go.scene() || !go.scene()->runsHooks()) return;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         const uint32_t m = b->hookMask();

@@ -36,6 +36,7 @@ public:
     void SetActive(bool active);
 
     // Adds a component; on an active object in play its Awake (and OnEnable) run before this returns.
+    // On a destroyed object (from its own OnDestroy) the component is destroyed with it at once.
     template <class T>
     T* AddComponent();
     template <class T>

@@ -155,6 +155,30 @@ TEST_F(DestroyTest, ObjectsMadeUnderADestroyedParentStayInTheSceneAtItsRoot) {
     EXPECT_EQ(std::count(journal().begin(), journal().end(), "puff.Update"), 1);
 }
 
+TEST_F(DestroyTest, AComponentAddedByADestroyHookGoesWithItsObject) {
+    struct LastWords : Behaviour {
+        int* freed = nullptr;
+        Ref<test::Recorder> added;
+        void OnDestroy() override {
+            gameObject().AddComponent<Counted>()->freed = freed;
+            added = test::AddRecorder(&gameObject(), "late");
+        }
+    };
+    int freed = 0;
+    LastWords* words = nullptr;
+    LoadScene([&](Scene&) {
+        words = GameObject::Create("Speaker")->AddComponent<LastWords>();
+        words->freed = &freed;
+    });
+    RunFrames(1);
+    journal().clear();
+    Object::Destroy(&words->gameObject());
+    EXPECT_FALSE(words->added);
+    RunFrames(2);
+    EXPECT_EQ(freed, 1);
+    EXPECT_TRUE(journal().empty());
+}
+
 TEST_F(DestroyTest, DestroyingTwiceDoesNothingAndChildrenGoWithTheParent) {
     GameObject* parent = nullptr;
     Ref<GameObject> child;
