@@ -70,11 +70,11 @@ public:
     Scene& templateScene() { return templates_; }
     const EngineStats& stats() const { return stats_; }
 
+    // The engine's system of type T, made on first request; FindSystem does not make one.
     template <class T>
     T& GetSystem();
     template <class T>
     T* FindSystem() const;
-    void AddSystem(std::unique_ptr<EngineSystem> system, size_t typeId);
 
     // Scenes whose objects run hooks: the active scene, then the persistent one.
     template <class F>
@@ -83,13 +83,14 @@ public:
         f(persistent_);
     }
 
+private:
     template <class T>
     static size_t SystemTypeId() {
         static const char marker = 0;
         return reinterpret_cast<size_t>(&marker);
     }
+    void AddSystem(std::unique_ptr<EngineSystem> system, size_t typeId);
 
-private:
     // The object model's side of the engine: creation, hooks, destroy, routines, scene requests.
     friend class Object;
     friend class GameObject;
