@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -33,9 +34,14 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    UnloadScene(*active_);
-    UnloadScene(persistent_);
-    UnloadScene(templates_);
+    // An unload's hooks may make objects in a scene already emptied (they never wake): sweep again.
+    Scene* scenes[] = {active_, &persistent_, &templates_};
+    auto anyLeft = [&] {
+        return std::any_of(std::begin(scenes), std::end(scenes), [](Scene* s) { return s->rootCount() > 0; });
+    };
+    do {
+        for (Scene* scene : scenes) UnloadScene(*scene);
+    } while (anyLeft());
     tasks_.clear();
     invokes_.clear();
     systems_.clear();
@@ -55,8 +61,6 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system, size_t typeId) {
                            [&](const auto& entry) { return entry.second->order() > order; });
     systems_.insert(at, {typeId, std::move(system)});
 }
-
-// ---- the frame ---------------------------------------------------------------------------------
 
 void Engine::Frame(double realDeltaSeconds) {
     Time::State& t = Time::state_;
@@ -131,7 +135,6 @@ void Engine::HookList::Compact() {
     auto dead = [](Behaviour* b) { return b->isDestroyed(); };
     items.erase(std::remove_if(items.begin(), items.end(), dead), items.end());
     pending.erase(std::remove_if(pending.begin(), pending.end(), dead), pending.end());
-    dirty = false;
 }
 
 void Engine::DispatchHook(HookList& list, uint32_t, void (Behaviour::*hook)()) {
@@ -159,10 +162,14 @@ void Engine::FlushStarts() {
     }
 }
 
-// ---- hooks of the object model -----------------------------------------------------------------
-
 void Engine::OnComponentAttached(Component& c) {
     GameObject& go = c.gameObject();
+    if (go.isDestroyed()) {
+        // Added by one of the object's own destroy hooks: it goes with the object, unwoken.
+        c.destroyed_ = true;
+        ObjectTable::Retire(c);
+        return;
+    }
     if (!go.scene() || !go.scene()->runsHooks()) return;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         const uint32_t m = b->hookMask();
@@ -170,11 +177,16 @@ void Engine::OnComponentAttached(Component& c) {
         if (m & kHookUpdate) updates_.Add(b);
         if (m & kHookLateUpdate) lateUpdates_.Add(b);
     }
-    if (!hooksHeld() && go.activeInHierarchy()) Awaken(c);
+    if (go.activeInHierarchy()) Awaken(c);
+}
+
+bool Engine::MayWake(const GameObject& go) const {
+    const Scene* scene = go.scene();
+    return scene && scene->runsHooks() && !scene->unloading() && !hooksHeld();
 }
 
 void Engine::Awaken(Component& c) {
-    if (c.awoken_ || c.isDestroyed()) return;
+    if (c.awoken_ || c.isDestroyed() || !MayWake(c.gameObject())) return;
     c.awoken_ = true;
     c.Awake();
     if (c.isDestroyed() || !c.gameObject().activeInHierarchy()) return;
@@ -183,7 +195,7 @@ void Engine::Awaken(Component& c) {
 
 void Engine::EnableNotify(Component& c, bool enable) {
     if (enable) {
-        if (c.enabledNotified_) return;
+        if (c.enabledNotified_ || !MayWake(c.gameObject())) return;
         c.enabledNotified_ = true;
         c.OnEnable();
         if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_ && !b->isDestroyed()) {
@@ -200,11 +212,13 @@ void Engine::EnableNotify(Component& c, bool enable) {
 void Engine::OnActivationChanged(const std::vector<GameObject*>& changed, bool nowActive) {
     if (hooksHeld()) return;
     for (GameObject* go : changed) {
-        if (!go->scene() || !go->scene()->runsHooks()) return;
+        if (!go->scene() || !go->scene()->runsHooks()) continue;
         const auto components = go->components();
         for (Component* c : components) {
-            if (c->isDestroyed() || go->isDestroyed()) break;
-            if (go->activeInHierarchy() != nowActive) break;  // a hook flipped it back
+            // A hook may end the object or flip it back (then it is done), or destroy a later
+            // component (then only that one is skipped).
+            if (go->isDestroyed() || go->activeInHierarchy() != nowActive) break;
+            if (c->isDestroyed()) continue;
             if (nowActive) {
                 if (!c->awoken_)
                     Awaken(*c);
@@ -224,9 +238,9 @@ void Engine::OnBehaviourEnabledChanged(Behaviour& b) {
     EnableNotify(b, b.enabled_);
 }
 
-void Engine::WakeHierarchy(GameObject& root) {
+void Engine::Wake(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> objects;
-    CollectPreOrder(root, objects);
+    for (GameObject* root : roots) CollectPreOrder(*root, objects);
     std::vector<Component*> order;
     for (GameObject* go : objects)
         if (go->activeInHierarchy())
@@ -237,8 +251,6 @@ void Engine::WakeHierarchy(GameObject& root) {
         if (!c->isDestroyed() && c->gameObject().activeInHierarchy()) Awaken(*c);
 }
 
-// ---- destroy -----------------------------------------------------------------------------------
-
 void Engine::Destroy(Object& object, float delay) {
     if (object.isDestroyed()) return;
     if (delay > 0.0f) {
@@ -246,19 +258,19 @@ void Engine::Destroy(Object& object, float delay) {
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
-        MarkDestroyed(*go, true);
+        MarkDestroyed(*go);
     } else if (auto* c = dynamic_cast<Component*>(&object)) {
         if (dynamic_cast<Transform*>(c)) {
             Log::Error("A Transform cannot be destroyed; destroy its GameObject '" + c->gameObject().name() + "'");
             return;
         }
-        MarkDestroyed(*c, true);
+        MarkDestroyed(*c);
     } else {
         Log::Warning("Destroy ignored an object that is neither a GameObject nor a component");
     }
 }
 
-void Engine::MarkDestroyed(GameObject& root, bool detach) {
+void Engine::MarkDestroyed(GameObject& root) {
     if (root.isDestroyed()) return;
     std::vector<GameObject*> objects;
     CollectPreOrder(root, objects);
@@ -271,10 +283,10 @@ void Engine::MarkDestroyed(GameObject& root, bool detach) {
             ObjectTable::Retire(*c);
         }
     }
-    if (detach) {
-        root.transform().DetachFromParent();
-        destroyedObjects_.push_back(&root);
-    }
+    // It leaves its parent's children (or its scene's roots) at once, but keeps its own link to the
+    // parent through its hooks, so OnDisable and OnDestroy still see where it was.
+    root.transform().Unlist();
+    destroyedObjects_.push_back(&root);
     const bool hooks = root.scene() && root.scene()->runsHooks();
     for (GameObject* go : objects) {
         const auto components = go->components();
@@ -285,24 +297,21 @@ void Engine::MarkDestroyed(GameObject& root, bool detach) {
         for (Component* c : components)
             if (c->awoken_) c->OnDestroy();
     }
-    fixedUpdates_.dirty = updates_.dirty = lateUpdates_.dirty = true;
+    root.transform().ForgetParent();
 }
 
-void Engine::MarkDestroyed(Component& c, bool detach) {
+void Engine::MarkDestroyed(Component& c) {
     if (c.isDestroyed()) return;
     c.destroyed_ = true;
     ObjectTable::Retire(c);
-    if (detach) {
-        c.gameObject().DetachComponent(&c);
-        destroyedComponents_.push_back(&c);
-    }
+    c.gameObject().DetachComponent(&c);
+    destroyedComponents_.push_back(&c);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) KillOwnedBy(*b);
     GameObject& go = c.gameObject();
     if (go.scene() && go.scene()->runsHooks()) {
         EnableNotify(c, false);
         if (c.awoken_) c.OnDestroy();
     }
-    fixedUpdates_.dirty = updates_.dirty = lateUpdates_.dirty = true;
 }
 
 void Engine::ProcessDelayedDestroys() {
@@ -340,15 +349,20 @@ void Engine::FreeDestroyed() {
 
 void Engine::MoveToScene(GameObject& object, Scene& scene) {
     GameObject& root = object.transform().root().gameObject();
-    if (root.scene() == &scene) return;
-    if (root.scene()) root.scene()->RemoveRoot(&root);
+    Scene* from = root.scene();
+    if (from == &scene) return;
+    if (from) from->RemoveRoot(&root);
     scene.AddRoot(&root);
     std::vector<GameObject*> objects;
     CollectPreOrder(root, objects);
     for (GameObject* go : objects) go->scene_ = &scene;
+    OnSceneChanged(root, from);
 }
 
-// ---- scenes ------------------------------------------------------------------------------------
+void Engine::OnSceneChanged(GameObject& root, const Scene* from) {
+    // Objects made in an unloading scene sleep; one taken out of it into a live scene wakes there.
+    if (from && from->unloading() && MayWake(root)) Wake({&root});
+}
 
 void Engine::RequestSceneLoad(const std::string& name, std::shared_ptr<AsyncOperation> op) {
     if (op) op->sceneName_ = name;
@@ -377,7 +391,7 @@ void Engine::ProcessSceneRequests() {
         ++it;
     }
     if (load.empty()) return;
-    PerformSceneLoad(load);
+    LoadSceneNow(load);
     for (auto& op : finished) {
         op->progress_ = 1.0f;
         op->done_ = true;
@@ -385,19 +399,18 @@ void Engine::ProcessSceneRequests() {
 }
 
 void Engine::UnloadScene(Scene& scene) {
-    for (auto& [id, s] : systems_) s->OnSceneUnloading(scene);
-    const auto roots = scene.GetRootGameObjects();
-    for (GameObject* root : roots) MarkDestroyed(*root, true);
-    FreeDestroyed();
-}
-
-void Engine::PerformSceneLoad(const std::string& name) {
-    const SceneBuilder* builder = SceneManager::BuilderOf(name);
-    if (!builder) {
-        Log::Error("Scene '" + name + "' is not registered; nothing was loaded");
-        return;
+    if (!scene.unloading_) {
+        scene.unloading_ = true;
+        for (auto& [id, s] : systems_) s->OnSceneUnloading(scene);
     }
-    LoadSceneNow(name, *builder, SceneManager::BuildIndexOf(name));
+    // OnDestroys run here may add roots to this scene (debris, effects); those go with it.
+    while (!scene.roots_.empty()) {
+        const auto roots = scene.roots_;
+        for (GameObject* root : roots)
+            if (root->scene() == &scene && !root->transform().parent())
+                MarkDestroyed(*root);  // still its root
+    }
+    FreeDestroyed();
 }
 
 bool Engine::LoadSceneNow(std::string_view nameOrAlias) {
@@ -421,18 +434,11 @@ Scene& Engine::LoadSceneNow(std::string name, const SceneBuilder& builder, int b
     builder(*active_);
     creationOverride_ = previous;
     --holdHooks_;
-    std::vector<Component*> order;
-    for (GameObject* root : active_->GetRootGameObjects()) {
-        std::vector<GameObject*> objects;
-        CollectPreOrder(*root, objects);
-        for (GameObject* go : objects)
-            if (go->activeInHierarchy())
-                for (Component* c : go->components()) order.push_back(c);
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Component* a, const Component* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    for (Component* c : order)
-        if (!c->isDestroyed() && c->gameObject().activeInHierarchy()) Awaken(*c);
+    // Objects the builder moved to the persistent scene wake with the rest; those awake already are skipped.
+    std::vector<GameObject*> roots = active_->GetRootGameObjects();
+    roots.insert(roots.end(), persistent_.GetRootGameObjects().begin(),
+                 persistent_.GetRootGameObjects().end());
+    Wake(roots);
     ++stats_.sceneLoads;
     for (auto& [id, s] : systems_) s->OnSceneLoaded(*active_);
     return *active_;

@@ -15,6 +15,9 @@ namespace eng {
 
 class GameObject;
 class Component;
+class Transform;
+struct Vector3;
+struct Quaternion;
 
 // A part of the engine outside the core (input, physics, tweens, audio, rendering) that takes part
 // in the frame. Within a phase systems run by ascending order().
@@ -67,11 +70,11 @@ public:
     Scene& templateScene() { return templates_; }
     const EngineStats& stats() const { return stats_; }
 
+    // The engine's system of type T, made on first request; FindSystem does not make one.
     template <class T>
     T& GetSystem();
     template <class T>
     T* FindSystem() const;
-    void AddSystem(std::unique_ptr<EngineSystem> system, size_t typeId);
 
     // Scenes whose objects run hooks: the active scene, then the persistent one.
     template <class F>
@@ -80,13 +83,35 @@ public:
         f(persistent_);
     }
 
-    // Engine internals, used by the object model.
+private:
+    template <class T>
+    static size_t SystemTypeId() {
+        static const char marker = 0;
+        return reinterpret_cast<size_t>(&marker);
+    }
+    void AddSystem(std::unique_ptr<EngineSystem> system, size_t typeId);
+
+    // The object model's side of the engine: creation, hooks, destroy, routines, scene requests.
+    friend class Object;
+    friend class GameObject;
+    friend class Transform;
+    friend class Behaviour;
+    friend class SceneManager;
+    friend class Resources;
+    friend GameObject* Instantiate(const GameObject& original, Transform* parent);
+    friend GameObject* Instantiate(const GameObject& original, const Vector3& position,
+                                   const Quaternion& rotation, Transform* parent);
+
+    // Where GameObject::Create and Instantiate put new roots: the override (a scene being built,
+    // the template store) or else the active scene.
     Scene& creationScene();
     void SetCreationScene(Scene* scene) { creationOverride_ = scene; }
     Scene* creationSceneOverride() const { return creationOverride_; }
     void OnComponentAttached(Component& c);
     void OnActivationChanged(const std::vector<GameObject*>& changed, bool nowActive);
     void OnBehaviourEnabledChanged(Behaviour& b);
+    // After an object left a scene for another (DontDestroyOnLoad, a new parent elsewhere).
+    void OnSceneChanged(GameObject& root, const Scene* from);
     void Destroy(Object& object, float delay);
     void MoveToScene(GameObject& root, Scene& scene);
     RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
@@ -97,25 +122,15 @@ public:
     void CancelInvokes(const Behaviour& owner, const Behaviour::MethodKey* key);
     bool IsInvoking(const Behaviour& owner, const Behaviour::MethodKey* key) const;
     void RequestSceneLoad(const std::string& name, std::shared_ptr<AsyncOperation> op);
-    // Runs Awake/OnEnable for objects whose hooks were held (after a builder or a clone).
-    void WakeHierarchy(GameObject& root);
     bool hooksHeld() const { return holdHooks_ > 0; }
-    void HoldHooks() { ++holdHooks_; }
-    void ReleaseHooks() { --holdHooks_; }
-    // Deep copy of a hierarchy into the scene of parent (or the creation scene); see Instantiate.
-    GameObject* Clone(const GameObject& original, Transform* parent);
+    // Deep copy of a hierarchy into the scene of parent (or the creation scene), placed at a world
+    // pose when one is given; see Instantiate.
+    GameObject* Clone(const GameObject& original, Transform* parent, const Vector3* position = nullptr,
+                      const Quaternion* rotation = nullptr);
 
-    template <class T>
-    static size_t SystemTypeId() {
-        static const char marker = 0;
-        return reinterpret_cast<size_t>(&marker);
-    }
-
-private:
     struct HookList {
         std::vector<Behaviour*> items;
         std::vector<Behaviour*> pending;
-        bool dirty = false;
         void Add(Behaviour* b) { pending.push_back(b); }
         void Merge();
         void Compact();
@@ -150,13 +165,16 @@ private:
     void ProcessDelayedDestroys();
     void FreeDestroyed();
     void ProcessSceneRequests();
-    void PerformSceneLoad(const std::string& name);
     void UnloadScene(Scene& scene);
-    void MarkDestroyed(GameObject& go, bool detach);
-    void MarkDestroyed(Component& c, bool detach);
+    void MarkDestroyed(GameObject& go);
+    void MarkDestroyed(Component& c);
     void KillOwnedBy(const Behaviour& owner);
+    // Runs Awake/OnEnable, in creation order, for the components under roots whose hooks were held.
+    void Wake(const std::vector<GameObject*>& roots);
     void Awaken(Component& c);
     void EnableNotify(Component& c, bool enable);
+    // False where no Awake or OnEnable may run: templates, held hooks, a scene that is unloading.
+    bool MayWake(const GameObject& go) const;
 
     static inline Engine* current_ = nullptr;
 

@@ -12,8 +12,6 @@ namespace {
 using detail::kTimeEpsilon;
 }  // namespace
 
-// ---- routines ----------------------------------------------------------------------------------
-
 RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
     if (owner.isDestroyed() || !owner.gameObject().activeInHierarchy()) {
         Log::Warning("Routine not started: '" + owner.gameObject().name() + "' is inactive or destroyed");
@@ -114,8 +112,6 @@ void Engine::KillOwnedBy(const Behaviour& owner) {
     StopAllRoutines(owner);
     CancelInvokes(owner, nullptr);
 }
-
-// ---- invokes -----------------------------------------------------------------------------------
 
 void Engine::AddInvoke(Behaviour& owner, Behaviour::MethodKey key, bool keyed, std::function<void()> fn,
                        float delay, float rate) {

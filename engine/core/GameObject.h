@@ -16,6 +16,9 @@ class Scene;
 class GameObject final : public Object {
 public:
     // Creates an active object in the scene being built (or the active scene), under parent if given.
+    // Made while a scene unloads (by an OnDestroy the unload runs), it belongs to the dying scene: it
+    // gets no hooks and is destroyed with it, unless DontDestroyOnLoad or a parent in a live scene
+    // takes it out, where it wakes. A destroyed parent is refused (logged): it stays a root.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;
 
@@ -33,6 +36,7 @@ public:
     void SetActive(bool active);
 
     // Adds a component; on an active object in play its Awake (and OnEnable) run before this returns.
+    // On a destroyed object (from its own OnDestroy) the component is destroyed with it at once.
     template <class T>
     T* AddComponent();
     template <class T>

@@ -19,16 +19,11 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position, con
         Log::Error("Cannot instantiate '" + original.name() + "': it was destroyed");
         return nullptr;
     }
-    Engine& engine = Engine::current();
-    engine.HoldHooks();
-    GameObject* copy = engine.Clone(original, parent);
-    copy->transform().SetPositionAndRotation(position, rotation);
-    engine.ReleaseHooks();
-    if (!engine.hooksHeld() && copy->scene() && copy->scene()->runsHooks()) engine.WakeHierarchy(*copy);
-    return copy;
+    return Engine::current().Clone(original, parent, &position, &rotation);
 }
 
-GameObject* Engine::Clone(const GameObject& original, Transform* parent) {
+GameObject* Engine::Clone(const GameObject& original, Transform* parent, const Vector3* position,
+                          const Quaternion* rotation) {
     std::vector<const GameObject*> sources;
     std::vector<int> parentIndex;  // index into sources of each source's parent within the copy
     auto collect = [&](auto& self, const GameObject& go, int parentAt) -> void {
@@ -48,7 +43,12 @@ GameObject* Engine::Clone(const GameObject& original, Transform* parent) {
     }
 
     Scene& scene = parent ? *parent->gameObject().scene() : creationScene();
-    HoldHooks();
+    if (parent && parent->isDestroyed()) {
+        Log::Warning("Cannot place the copy of '" + original.name() + "' under '" +
+                     parent->gameObject().name() + "': it was destroyed");
+        parent = nullptr;
+    }
+    ++holdHooks_;
     std::vector<GameObject*> copies;
     copies.reserve(sources.size());
     for (size_t i = 0; i < sources.size(); ++i) {
@@ -84,8 +84,9 @@ GameObject* Engine::Clone(const GameObject& original, Transform* parent) {
         copies[i]->activeInHierarchy_ = parentActive && copies[i]->activeSelf_;
         copies[i]->transform_->MarkDirty();
     }
-    ReleaseHooks();
-    if (!hooksHeld() && scene.runsHooks()) WakeHierarchy(*root);
+    if (position && rotation) root->transform_->SetPositionAndRotation(*position, *rotation);
+    --holdHooks_;
+    Wake({root});
     return root;
 }
 

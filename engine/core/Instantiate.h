@@ -8,7 +8,8 @@ namespace eng {
 // Deep-copies an object with its children and components. Refs that point inside the copied
 // hierarchy point at the copies; others stay. The copy is named after the original plus "(Clone)",
 // keeps the original's local pose (under parent if given), and its Awake/OnEnable run before this
-// returns (Start before its first frame or step).
+// returns (Start before its first frame or step). A copy made while a scene unloads, or under a
+// destroyed parent, is placed as GameObject::Create places a new object.
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 // The same, placed at a world position and rotation.
 GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,

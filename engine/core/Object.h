@@ -33,7 +33,9 @@ public:
 
     // Marks the object destroyed at once (hooks stop, finds skip it, Refs test false, OnDisable and
     // OnDestroy run) and frees it at the end of the frame. With a delay, the mark happens once that
-    // much game time has passed. Destroying twice does nothing.
+    // much game time has passed. Destroying twice does nothing. While its own OnDisable and OnDestroy
+    // run, a destroyed object still knows its parent (and so its world pose), though its parent's
+    // children and every find have already let it go.
     static void Destroy(Object* object, float delay = 0.0f);
     static void Destroy(Object& object, float delay = 0.0f) { Destroy(&object, delay); }
 

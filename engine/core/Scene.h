@@ -17,6 +17,9 @@ public:
     int buildIndex() const { return buildIndex_; }
     Kind kind() const { return kind_; }
     bool runsHooks() const { return kind_ != Kind::Templates; }
+    // True from the start of its unload on. Objects created in it from then on (by an OnDestroy that
+    // the unload runs) get no hooks and are destroyed with it, unless moved out to a live scene.
+    bool unloading() const { return unloading_; }
     // True when name is this scene's name or one of its aliases ("Menu" for "Main Menu").
     bool NameIs(std::string_view name) const;
     // Roots in creation order, destroyed ones left out.
@@ -37,6 +40,7 @@ private:
     std::string name_;
     int buildIndex_ = -1;
     Kind kind_ = Kind::Regular;
+    bool unloading_ = false;
     std::vector<GameObject*> roots_;
 };
 

@@ -45,7 +45,8 @@ public:
     static std::vector<std::string> AliasesOf(std::string_view name);
     static const SceneBuilder* BuilderOf(std::string_view name);
 
-    // Loads at the end of the frame; an unknown name is logged and nothing is loaded.
+    // Loads at the end of the frame; an unknown name is logged and nothing is loaded. The old scene's
+    // objects get OnDisable and OnDestroy; what those hooks create goes with the old scene.
     static void LoadScene(std::string_view nameOrAlias);
     static void LoadScene(int buildIndex);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view nameOrAlias);

@@ -62,7 +62,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!parent_) return;
+    if (!parent_ || isDestroyed()) return;  // a destroyed one is no longer among its siblings
     auto& s = parent_->children_;
     s.erase(std::find(s.begin(), s.end(), this));
     index = std::clamp(index, 0, static_cast<int>(s.size()));
@@ -91,17 +91,42 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::DetachFromParent() {
+    Unlist();
+    parent_ = nullptr;
+}
+
+void Transform::Unlist() {
     if (parent_) {
         auto& s = parent_->children_;
-        s.erase(std::find(s.begin(), s.end(), this));
-        parent_ = nullptr;
+        if (auto it = std::find(s.begin(), s.end(), this); it != s.end()) s.erase(it);
     } else if (Scene* scene = gameObject().scene()) {
         scene->RemoveRoot(&gameObject());
     }
 }
 
+void Transform::ForgetParent() {
+    if (!parent_) return;
+    const Vector3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    const Vector3 worldScale = lossyScale();
+    parent_ = nullptr;
+    localPosition_ = worldPos;
+    localRotation_ = worldRot;
+    localScale_ = worldScale;
+    MarkDirty();
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
+    if (isDestroyed()) {
+        Log::Warning("'" + gameObject().name() + "' was destroyed; it keeps its parent");
+        return;
+    }
+    if (parent && parent->isDestroyed()) {
+        Log::Warning("Cannot parent '" + gameObject().name() + "' under '" + parent->gameObject().name() +
+                     "': it was destroyed");
+        return;
+    }
     if (parent && parent->IsChildOf(*this)) {
         Log::Warning("Cannot parent '" + gameObject().name() + "' under its own descendant");
         return;
@@ -112,6 +137,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     DetachFromParent();
     GameObject& go = gameObject();
+    Scene* from = go.scene();
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(this);
@@ -133,8 +159,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const bool wasActive = go.activeInHierarchy();
     std::vector<GameObject*> changed;
     go.UpdateActiveInHierarchy(parentActive, changed);
-    if (!changed.empty())
-        if (Engine* engine = Engine::currentOrNull()) engine->OnActivationChanged(changed, !wasActive);
+    if (Engine* engine = Engine::currentOrNull()) {
+        if (!changed.empty()) engine->OnActivationChanged(changed, !wasActive);
+        if (go.scene() != from) engine->OnSceneChanged(go, from);
+    }
     NotifyParentChanged();
 }
 

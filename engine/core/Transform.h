@@ -19,6 +19,7 @@ class Transform final : public Component {
 public:
     Transform* parent() const { return parent_; }
     // Keeps the world pose unless worldPositionStays is false (then the local values are kept).
+    // A destroyed object neither moves nor takes children (logged).
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& root();
     bool IsChildOf(const Transform& ancestor) const;
@@ -87,6 +88,10 @@ private:
     void MarkDirty();
     void UpdateWorld() const;
     void DetachFromParent();
+    // Takes this transform out of its parent's children (or its scene's roots); parent() stays.
+    void Unlist();
+    // Drops the parent link Unlist kept, keeping the world pose.
+    void ForgetParent();
     void NotifyParentChanged();
 
     Vector3 localPosition_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "tests/engine/core/Recorder.h"
 #include "tests/support/EngineTest.h"
@@ -212,6 +213,93 @@ TEST_F(HookOrderTest, DisabledOrInactiveBehavioursGetNoFrameHooks) {
     RunFrames(2);
     const std::vector<std::string> want = {"r.OnDisable", "r.OnEnable", "r.OnDisable"};
     EXPECT_EQ(journal(), want);
+}
+
+TEST_F(HookOrderTest, BehavioursCreatedDuringPlayTakeTheirExecutionOrderPlace) {
+    struct Spawner : Behaviour {
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            GameObject* go = GameObject::Create("Spawned");
+            go->AddComponent<Late>();
+            go->AddComponent<Early>();
+        }
+    };
+    LoadScene([](Scene&) {
+        auto* go = GameObject::Create("A");
+        go->AddComponent<Plain>();
+        go->AddComponent<Spawner>();
+    });
+    RunFrames(2);
+    // Spawned in the first Update, they start before its LateUpdates and update in order from then on.
+    const std::vector<std::string> want = {"plain.Start",  "plain.Update", "early.Start", "late.Start",
+                                           "early.Update", "plain.Update", "late.Update"};
+    EXPECT_EQ(journal(), want);
+}
+
+// Destroys a component of its own object from one of its hooks.
+struct Saboteur : Behaviour {
+    Ref<Component> victim;
+    bool onEnable = false, onDisable = false;
+    void OnEnable() override {
+        journal().push_back("saboteur.OnEnable");
+        if (onEnable) Object::Destroy(victim.get());
+    }
+    void OnDisable() override {
+        journal().push_back("saboteur.OnDisable");
+        if (onDisable) Object::Destroy(victim.get());
+    }
+};
+
+TEST_F(HookOrderTest, AComponentDestroyedByAnotherOnesHookLeavesTheRestWaking) {
+    GameObject* go = nullptr;
+    test::Recorder* last = nullptr;
+    LoadScene([&](Scene&) {
+        go = GameObject::Create("Truck");
+        auto* saboteur = go->AddComponent<Saboteur>();
+        saboteur->onEnable = true;
+        saboteur->victim = test::AddRecorder(go, "victim");
+        last = test::AddRecorder(go, "last");
+        go->SetActive(false);
+    });
+    go->SetActive(true);
+    RunFrames(1);
+    const std::vector<std::string> want = {"saboteur.OnEnable", "last.Awake",  "last.OnEnable",  "last.Start",
+                                           "last.FixedUpdate",  "last.Update", "last.LateUpdate"};
+    EXPECT_EQ(journal(), want);
+    EXPECT_TRUE(last->isAwake());
+}
+
+TEST_F(HookOrderTest, AComponentDestroyedByAnotherOnesOnDisableLeavesTheRestDisabled) {
+    struct Ticker : Behaviour {
+        int ticks = 0;
+        Routine Tick() {
+            for (;;) {
+                co_await NextFrame{};
+                ++ticks;
+            }
+        }
+    };
+    GameObject* go = nullptr;
+    Ticker* ticker = nullptr;
+    LoadScene([&](Scene&) {
+        go = GameObject::Create("Truck");
+        auto* saboteur = go->AddComponent<Saboteur>();
+        saboteur->onDisable = true;
+        saboteur->victim = test::AddRecorder(go, "victim");
+        test::AddRecorder(go, "last");
+        ticker = go->AddComponent<Ticker>();
+    });
+    RunFrames(1);
+    ticker->StartRoutine(ticker->Tick());
+    journal().clear();
+    go->SetActive(false);
+    const std::vector<std::string> want = {"saboteur.OnDisable", "victim.OnDisable", "victim.OnDestroy",
+                                           "last.OnDisable"};
+    EXPECT_EQ(journal(), want);
+    RunFrames(2);
+    EXPECT_EQ(ticker->ticks, 0);  // deactivation ended its routine
 }
 
 }  // namespace

@@ -41,6 +41,17 @@ public:
         co_await Child();
         Mark("parent.after");
     }
+    // Counts frames into a counter that outlives the behaviour; released is set when its frame is freed.
+    Routine Counting(int& ticks, bool& released) {
+        struct Release {
+            bool& released;
+            ~Release() { released = true; }
+        } release{released};
+        for (;;) {
+            co_await NextFrame{};
+            ++ticks;
+        }
+    }
     bool flag = false;
     Routine Until() {
         co_await WaitUntil{[this] { return flag; }};
@@ -153,11 +164,15 @@ TEST_F(RoutineTest, WaitUntilPollsEveryFrame) {
 }
 
 TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
-    MakeWaiter()->StartRoutine(waiter->Forever());
-    RunFrames(1);
+    int ticks = 0;
+    bool released = false;
+    MakeWaiter()->StartRoutine(waiter->Counting(ticks, released));
+    RunFrames(2);
+    ASSERT_EQ(ticks, 2);
     Object::Destroy(&waiter->gameObject());
-    RunFrames(3);  // the behaviour is gone; nothing may resume into it
-    SUCCEED();
+    EXPECT_TRUE(released);  // the routine's frame goes at the mark, not at the free
+    RunFrames(3);
+    EXPECT_EQ(ticks, 2);
 }
 
 TEST_F(RoutineTest, AnExceptionEndsTheRoutineWithALogLine) {

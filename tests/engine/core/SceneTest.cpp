@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "tests/engine/core/Recorder.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
 
@@ -137,6 +140,113 @@ TEST_F(SceneTest, TextResourceGivesOneEntryPerLine) {
     EXPECT_FALSE(Resources::LoadText("../RacerNames"));
     EXPECT_TRUE(log.contains("not found"));
     Resources::SetAssetDirectory(Resources::assetDirectory());
+}
+
+// Counts what happens to the objects a dying truck leaves behind.
+struct Leftover : Behaviour {
+    static inline int awakes = 0, updates = 0, freed = 0;
+    void Awake() override { ++awakes; }
+    void Update() override { ++updates; }
+    ~Leftover() override { ++freed; }
+};
+
+// Leaves debris, a copied effect and a keepsake behind when it is destroyed.
+struct Wreck : Behaviour {
+    static inline std::vector<Ref<GameObject>> left;
+    void OnDestroy() override {
+        GameObject* debris = GameObject::Create("Debris");
+        debris->AddComponent<Leftover>();
+        left.push_back(debris);
+        left.push_back(
+            Instantiate(*Resources::Load("Effects/Spark"), transform().position(), Quaternion::identity()));
+        GameObject* keepsake = GameObject::Create("Keepsake");
+        test::AddRecorder(keepsake, "keepsake");
+        DontDestroyOnLoad(keepsake);
+    }
+};
+
+class SceneUnloadTest : public SceneTest {
+protected:
+    SceneUnloadTest() {
+        Leftover::awakes = Leftover::updates = Leftover::freed = 0;
+        Wreck::left.clear();
+        test::journal().clear();
+        Resources::RegisterTemplate("Effects/Spark", [] {
+            GameObject* spark = GameObject::Create("Spark");
+            spark->AddComponent<Leftover>();
+            return spark;
+        });
+        SceneManager::Register("Arena", [](Scene&) { GameObject::Create("Truck")->AddComponent<Wreck>(); });
+    }
+};
+
+TEST_F(SceneUnloadTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
+    ASSERT_TRUE(engine.LoadSceneNow("Arena"));
+    RunFrames(1);
+    SceneManager::LoadScene("Main Menu");
+    RunFrames(1);
+    ASSERT_EQ(SceneManager::GetActiveScene().name(), "Main Menu");
+    ASSERT_EQ(Wreck::left.size(), 2u);
+    for (const Ref<GameObject>& left : Wreck::left) {
+        EXPECT_FALSE(left);
+        Object::Destroy(left.get());  // nothing left to destroy
+    }
+    EXPECT_EQ(GameObject::Find("Debris"), nullptr);
+    EXPECT_EQ(GameObject::Find("Spark(Clone)"), nullptr);
+    EXPECT_EQ(Leftover::awakes, 0);  // born into a dying scene, they never woke
+    EXPECT_EQ(Leftover::freed, 2);   // and went with it
+    RunFrames(3);
+    EXPECT_EQ(Leftover::updates, 0);
+    SceneManager::LoadScene("First");
+    RunFrames(1);
+    EXPECT_EQ(Leftover::freed, 2);
+}
+
+TEST_F(SceneUnloadTest, AnObjectMadeWhileASceneUnloadsAndKeptWakesInThePersistentScene) {
+    ASSERT_TRUE(engine.LoadSceneNow("Arena"));
+    RunFrames(1);
+    SceneManager::LoadScene("Main Menu");
+    RunFrames(2);
+    GameObject* keepsake = GameObject::Find("Keepsake");
+    ASSERT_NE(keepsake, nullptr);
+    EXPECT_EQ(keepsake->scene(), &engine.persistentScene());
+    const std::vector<std::string> want = {"keepsake.Awake",  "keepsake.OnEnable",
+                                           "keepsake.Start",  "keepsake.FixedUpdate",
+                                           "keepsake.Update", "keepsake.LateUpdate"};
+    EXPECT_EQ(test::journal(), want);
+}
+
+TEST_F(SceneTest, AnObjectKeptWhileItsSceneIsBuiltWakesWithTheScene) {
+    test::journal().clear();
+    LoadScene([](Scene&) {
+        GameObject* keeper = GameObject::Create("Held");
+        test::AddRecorder(keeper, "held");
+        DontDestroyOnLoad(keeper);
+        test::AddRecorder(GameObject::Create("Local"), "local");
+    });
+    const std::vector<std::string> want = {"held.Awake", "held.OnEnable", "local.Awake", "local.OnEnable"};
+    EXPECT_EQ(test::journal(), want);
+}
+
+// Without the fixture: its engine would be a second one beside this test's own.
+TEST(EngineShutdown, ObjectsMadeByHooksAtShutdownAreFreed) {
+    Leftover::awakes = Leftover::updates = Leftover::freed = 0;
+    struct Parting : Behaviour {
+        void Awake() override { DontDestroyOnLoad(&gameObject()); }
+        void OnDestroy() override {
+            GameObject::Create("Note")->AddComponent<Leftover>();
+            GameObject::Create("Tag", &transform())->AddComponent<Leftover>();
+        }
+    };
+    {
+        LogCapture log;
+        Engine engine;
+        engine.LoadSceneNow("Shutdown",
+                            [](Scene&) { GameObject::Create("Parting")->AddComponent<Parting>(); });
+        engine.RunFrames(1);
+    }
+    EXPECT_EQ(Leftover::freed, 2);
+    EXPECT_EQ(Leftover::awakes, 0);
 }
 
 }  // namespace

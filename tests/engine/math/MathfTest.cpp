@@ -1,5 +1,7 @@
 #include "engine/math/Mathf.h"
 
+#include "engine/math/Vector3.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -107,6 +109,51 @@ TEST(MathfSmoothDamp, ConvergesWithoutOvershootAndRespectsMaxSpeed) {
     // Zero time step changes nothing.
     float w = 3, vw = 1;
     EXPECT_EQ(Mathf::SmoothDamp(w, 10, vw, 0.3f, 100, 0), 3.0f);
+}
+
+TEST(MathfSmoothDamp, AStartingVelocityThatWouldCarryPastTheTargetStopsOnIt) {
+    struct Case {
+        float from, to, velocity;
+        bool stopsOnTarget;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, 100.0f, true},    // rushing up past the target
+        {1.0f, 0.0f, -100.0f, true},   // rushing down past it
+        {0.0f, 1.0f, -100.0f, false},  // rushing away: carried further off, not snapped
+        {0.0f, 1.0f, 10.0f, false},    // closing in without reaching it this step
+        {1.0f, 0.0f, -10.0f, false},
+    };
+    for (const Case& c : cases) {
+        float v = c.velocity;
+        const float x = Mathf::SmoothDamp(c.from, c.to, v, 0.5f, Mathf::Infinity, 0.02f);
+        if (c.stopsOnTarget) {
+            EXPECT_EQ(x, c.to) << c.from << " -> " << c.to << " at " << c.velocity;
+            EXPECT_EQ(v, 0.0f);
+            continue;
+        }
+        const bool away = (c.to - c.from) * c.velocity < 0.0f;
+        if (away) {
+            EXPECT_GT(std::fabs(x - c.to), std::fabs(c.from - c.to)) << c.from << " -> " << c.to;
+        } else {
+            EXPECT_GT(std::fabs(x - c.from), 0.0f);
+            EXPECT_LT(std::fabs(x - c.from), std::fabs(c.to - c.from)) << c.from << " -> " << c.to;
+        }
+        EXPECT_GT(v * c.velocity, 0.0f);  // it keeps its heading
+    }
+    // Launched at the target, it reaches it and stays, never passing it.
+    float x = 0.0f, v = 30.0f;
+    for (int i = 0; i < 100; ++i) {
+        x = Mathf::SmoothDamp(x, 1.0f, v, 0.5f, Mathf::Infinity, 0.02f);
+        EXPECT_LE(x, 1.0f);
+    }
+    EXPECT_EQ(x, 1.0f);
+
+    Vector3 p, pv(100.0f, 0.0f, 0.0f);
+    EXPECT_EQ(Vector3::SmoothDamp(p, {1.0f, 0.0f, 0.0f}, pv, 0.5f, Mathf::Infinity, 0.02f),
+              Vector3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pv, Vector3::zero());
+    Vector3 q, qv(-100.0f, 0.0f, 0.0f);
+    EXPECT_LT(Vector3::SmoothDamp(q, {1.0f, 0.0f, 0.0f}, qv, 0.5f, Mathf::Infinity, 0.02f).x, 0.0f);
 }
 
 TEST(MathfPerlinNoise, StaysInRangeIsDeterministicAndVaries) {

@@ -123,6 +123,32 @@ TEST_F(ContactTest, LayerMatrixHasTheProjectDefaultsAndChangesActFromTheNextStep
     EXPECT_LT(box->transform().position().y, -0.5f);
 }
 
+TEST_F(ContactTest, IgnoringALayerPairActsBothWaysWhicheverOrderItIsGivenIn) {
+    struct Case {
+        int first, second;
+    };
+    const Case cases[] = {
+        {20, LayerMask::Ground},
+        {LayerMask::Ground, 20},
+        {LayerMask::Default, LayerMask::Water},
+        {21, 21},
+    };
+    for (const Case& c : cases) {
+        const uint32_t firstRow = Physics::GetLayerCollisionMask(c.first);
+        const uint32_t secondRow = Physics::GetLayerCollisionMask(c.second);
+        Physics::IgnoreLayerCollision(c.first, c.second);
+        EXPECT_TRUE(Physics::GetIgnoreLayerCollision(c.first, c.second)) << c.first << " " << c.second;
+        EXPECT_TRUE(Physics::GetIgnoreLayerCollision(c.second, c.first)) << c.first << " " << c.second;
+        EXPECT_EQ(Physics::GetLayerCollisionMask(c.first), firstRow & ~(1u << c.second));
+        EXPECT_EQ(Physics::GetLayerCollisionMask(c.second), secondRow & ~(1u << c.first));
+        // Given back from the other side, the pair collides again both ways.
+        Physics::IgnoreLayerCollision(c.second, c.first, false);
+        EXPECT_FALSE(Physics::GetIgnoreLayerCollision(c.first, c.second)) << c.first << " " << c.second;
+        EXPECT_EQ(Physics::GetLayerCollisionMask(c.first), firstRow);
+        EXPECT_EQ(Physics::GetLayerCollisionMask(c.second), secondRow);
+    }
+}
+
 TEST_F(ContactTest, CompoundReportsEachColliderPairToTheColliderAndToTheBodyObject) {
     EventLog* rootLog = nullptr;
     EventLog* childLog = nullptr;

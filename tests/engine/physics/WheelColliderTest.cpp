@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/support/rigs/GroundRig.h"
@@ -222,6 +223,31 @@ TEST_F(WheelColliderTest, WheelsStandOnTheGroundNotOnTriggersOrLayersTheyIgnore)
     WheelHit hit;
     ASSERT_TRUE(truck.frontLeft().GetGroundHit(hit));
     EXPECT_EQ(hit.collider.get()->gameObject().name(), "Ground");
+}
+
+TEST_F(WheelColliderTest, AWheelSeesThroughALayerItWasToldToIgnoreInEitherOrder) {
+    constexpr int kDeck = 20;
+    for (const bool wheelLayerFirst : {false, true}) {
+        WheelTruck truck;
+        LoadScene([&](Scene&) {
+            content::rigs::BuildFlatGround(100.0f, 100.0f);
+            Box("Deck", {0.0f, 0.1f, 0.0f}, {6.0f, 0.2f, 6.0f}, 0.0f, kDeck);
+            truck = content::rigs::BuildWheelTruck({.position = {0.0f, 0.4f, 0.0f}});
+        });
+        const int wheels = truck.frontLeft().gameObject().layer();
+        if (wheelLayerFirst)
+            Physics::IgnoreLayerCollision(wheels, kDeck);
+        else
+            Physics::IgnoreLayerCollision(kDeck, wheels);
+        RunSeconds(2.0);
+        EXPECT_NEAR(truck.root->transform().position().y, 0.4f, 2e-3f) << wheelLayerFirst;
+        for (const WheelCollider* w : truck.wheels) {
+            WheelHit hit;
+            ASSERT_TRUE(w->GetGroundHit(hit));
+            EXPECT_EQ(hit.collider.get()->gameObject().name(), "Ground") << wheelLayerFirst;
+        }
+        Physics::IgnoreLayerCollision(kDeck, wheels, false);
+    }
 }
 
 TEST_F(WheelColliderTest, SteeringTurnsTheVisibleWheelAndSpinRollsIt) {

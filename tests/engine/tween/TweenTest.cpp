@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -29,34 +30,46 @@ protected:
     float value = 0.0f;
 };
 
-struct EaseCase {
-    Ease ease;
-    float middle;  // eased progress at t = 0.5
-};
-
-class EaseTest : public ::testing::TestWithParam<EaseCase> {};
-
-TEST_P(EaseTest, EveryEaseStartsAtZeroEndsAtOneAndHasItsMiddle) {
-    const EaseCase& c = GetParam();
-    EXPECT_EQ(Easing::Evaluate(c.ease, 0.0f), 0.0f);
-    EXPECT_EQ(Easing::Evaluate(c.ease, 1.0f), 1.0f);
-    EXPECT_NEAR(Easing::Evaluate(c.ease, 0.5f), c.middle, 1e-4f);
-    EXPECT_EQ(Easing::Evaluate(c.ease, -1.0f), 0.0f);
-    EXPECT_EQ(Easing::Evaluate(c.ease, 2.0f), 1.0f);
+// Every curve at t values off the middle, where symmetric curves all give 0.5. The values come from
+// Robert Penner's equations (overshoot 1.70158, InOutBack 1.70158 x 1.525, elastic period 0.3),
+// evaluated in double precision; InOutElastic is the two elastic halves, In(2t) / 2 and
+// 1/2 + Out(2t - 1) / 2.
+TEST(Easing, EveryCurveMatchesItsEquationAcrossTheRange) {
+    const float ts[] = {0.1f, 0.25f, 0.4f, 0.6f, 0.75f, 0.9f};
+    struct Case {
+        Ease ease;
+        float at[6];
+    };
+    const Case cases[] = {
+        {Ease::Linear, {0.100000f, 0.250000f, 0.400000f, 0.600000f, 0.750000f, 0.900000f}},
+        {Ease::InQuad, {0.010000f, 0.062500f, 0.160000f, 0.360000f, 0.562500f, 0.810000f}},
+        {Ease::OutQuad, {0.190000f, 0.437500f, 0.640000f, 0.840000f, 0.937500f, 0.990000f}},
+        {Ease::InOutQuad, {0.020000f, 0.125000f, 0.320000f, 0.680000f, 0.875000f, 0.980000f}},
+        {Ease::InCubic, {0.001000f, 0.015625f, 0.064000f, 0.216000f, 0.421875f, 0.729000f}},
+        {Ease::OutCubic, {0.271000f, 0.578125f, 0.784000f, 0.936000f, 0.984375f, 0.999000f}},
+        {Ease::InOutCubic, {0.004000f, 0.062500f, 0.256000f, 0.744000f, 0.937500f, 0.996000f}},
+        {Ease::InSine, {0.012312f, 0.076120f, 0.190983f, 0.412215f, 0.617317f, 0.843566f}},
+        {Ease::OutSine, {0.156434f, 0.382683f, 0.587785f, 0.809017f, 0.923880f, 0.987688f}},
+        {Ease::InOutSine, {0.024472f, 0.146447f, 0.345492f, 0.654508f, 0.853553f, 0.975528f}},
+        {Ease::InBack, {-0.014314f, -0.064137f, -0.099352f, -0.029028f, 0.182590f, 0.591172f}},
+        {Ease::OutBack, {0.408828f, 0.817410f, 1.029028f, 1.099352f, 1.064137f, 1.014314f}},
+        {Ease::InOutBack, {-0.037519f, -0.099682f, 0.089926f, 0.910074f, 1.099682f, 1.037519f}},
+        {Ease::InElastic, {0.001953f, -0.005524f, 0.015625f, -0.031250f, 0.088388f, -0.250000f}},
+        {Ease::OutElastic, {1.250000f, 0.911612f, 1.031250f, 0.984375f, 1.005524f, 0.998047f}},
+        {Ease::InOutElastic, {-0.000977f, -0.007813f, -0.062500f, 1.062500f, 1.007812f, 1.000977f}},
+        {Ease::InBounce, {0.011875f, 0.027344f, 0.227500f, 0.090000f, 0.527344f, 0.924375f}},
+        {Ease::OutBounce, {0.075625f, 0.472656f, 0.910000f, 0.772500f, 0.972656f, 0.988125f}},
+        {Ease::InOutBounce, {0.030000f, 0.117188f, 0.348750f, 0.651250f, 0.882812f, 0.970000f}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Easing::Evaluate(c.ease, 0.0f), 0.0f) << int(c.ease);
+        EXPECT_EQ(Easing::Evaluate(c.ease, 1.0f), 1.0f) << int(c.ease);
+        EXPECT_EQ(Easing::Evaluate(c.ease, -1.0f), 0.0f) << int(c.ease);
+        EXPECT_EQ(Easing::Evaluate(c.ease, 2.0f), 1.0f) << int(c.ease);
+        for (size_t i = 0; i < std::size(ts); ++i)
+            EXPECT_NEAR(Easing::Evaluate(c.ease, ts[i]), c.at[i], 2e-5f) << int(c.ease) << " at " << ts[i];
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Curves, EaseTest,
-    ::testing::Values(EaseCase{Ease::Linear, 0.5f}, EaseCase{Ease::InQuad, 0.25f},
-                      EaseCase{Ease::OutQuad, 0.75f}, EaseCase{Ease::InOutQuad, 0.5f},
-                      EaseCase{Ease::InCubic, 0.125f}, EaseCase{Ease::OutCubic, 0.875f},
-                      EaseCase{Ease::InOutCubic, 0.5f}, EaseCase{Ease::InSine, 0.29289f},
-                      EaseCase{Ease::OutSine, 0.70711f}, EaseCase{Ease::InOutSine, 0.5f},
-                      EaseCase{Ease::InBack, -0.08770f}, EaseCase{Ease::OutBack, 1.08770f},
-                      EaseCase{Ease::InOutBack, 0.5f}, EaseCase{Ease::InElastic, -0.01563f},
-                      EaseCase{Ease::OutElastic, 1.01563f}, EaseCase{Ease::InOutElastic, 0.5f},
-                      EaseCase{Ease::InBounce, 0.23438f}, EaseCase{Ease::OutBounce, 0.76563f},
-                      EaseCase{Ease::InOutBounce, 0.5f}));
 
 TEST_F(TweenTest, ValuesAtTheStartTheMiddleAndTheEnd) {
     struct Case {
