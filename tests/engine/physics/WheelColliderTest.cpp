@@ -230,9 +230,9 @@ TEST_F(WheelColliderTest, AWheelSeesThroughALayerItWasToldToIgnoreInEitherOrder)
     for (const bool wheelLayerFirst : {false, true}) {
         WheelTruck truck;
         LoadScene([&](Scene&) {
-            content::rigs::BuildFlatGround(100.0f, 100.0f);
+            test::rigs::BuildFlatGround(100.0f, 100.0f);
             Box("Deck", {0.0f, 0.1f, 0.0f}, {6.0f, 0.2f, 6.0f}, 0.0f, kDeck);
-            truck = content::rigs::BuildWheelTruck({.position = {0.0f, 0.4f, 0.0f}});
+            truck = test::rigs::BuildWheelTruck({.position = {0.0f, 0.4f, 0.0f}});
         });
         const int wheels = truck.frontLeft().gameObject().layer();
         if (wheelLayerFirst)
