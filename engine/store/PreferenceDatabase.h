@@ -19,8 +19,9 @@ class PreferenceDatabase {
 public:
     enum class OpenResult : uint8_t {
         Ok,
-        Damaged,  // not a usable preference file: corrupt, not SQLite, another schema, in the way
-        Failed,   // the disk could not be used (busy, no permission, I/O error); the file is kept
+        Damaged,     // not a usable preference file: corrupt, not SQLite, another schema, in the way
+        Failed,      // the disk could not be used (busy, I/O error, a newer game's file); the file is kept
+        Unwritable,  // the file or its folder cannot be written; Read may still load it
     };
     // One stored row: `number` holds an int's value or a float's bit pattern, `text` a string.
     using RowVisitor =
@@ -31,9 +32,13 @@ public:
     PreferenceDatabase(const PreferenceDatabase&) = delete;
     PreferenceDatabase& operator=(const PreferenceDatabase&) = delete;
 
-    // Opens or creates the file and hands every stored row to visit. On failure `reason` says why
-    // and the database is closed again.
+    // Opens or creates the file for reading and writing and hands every stored row to visit. Another
+    // process busy with the file is waited out for a while. On failure `reason` says why and the
+    // database is closed again.
     OpenResult Open(const std::filesystem::path& file, const RowVisitor& visit, std::string& reason);
+    // Hands every stored row to visit without writing to the file or beside it, then closes the file
+    // again. A missing or empty file has no rows.
+    OpenResult Read(const std::filesystem::path& file, const RowVisitor& visit, std::string& reason);
     void Close();
     bool isOpen() const { return db_ != nullptr; }
 
@@ -47,9 +52,16 @@ public:
     static uint64_t committedWrites() { return committed_; }
 
 private:
+    enum class Access : uint8_t { ReadWrite, ReadOnly, Immutable };
+
+    OpenResult WhileBusy(const std::function<OpenResult()>& attempt);
+    OpenResult Attempt(const std::filesystem::path& file, Access access, const RowVisitor& visit,
+                       std::string& reason);
+    OpenResult CreateSchema(std::string& reason);
     OpenResult Prepare(std::string& reason);
     OpenResult LoadRows(const RowVisitor& visit, std::string& reason);
     OpenResult Fail(int code, std::string& reason);
+    OpenResult Fail(int code, std::string message, std::string& reason);
     bool Run(sqlite3_stmt* statement);
 
     sqlite3* db_ = nullptr;
@@ -58,6 +70,7 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
     std::string fileName_;            // for log lines
     std::set<int> reportedFailures_;  // primary result codes already logged for this file
+    int lastFailure_ = 0;             // the SQLite result code behind the last failed attempt
     inline static uint64_t committed_ = 0;
 };
 

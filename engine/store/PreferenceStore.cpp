@@ -1,6 +1,7 @@
 #include "engine/store/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/store/DataFolderLock.h"
 #include "engine/store/PreferenceDatabase.h"
 
 #include <bit>
@@ -15,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "preferences.db";
+constexpr const char* kLockName = "preferences.db.lock";  // held by the game that owns the folder
 
 // One value as read back: ints and floats share the 32 bits, floats by their bit pattern so that
 // every float (NaN and -0 included) round-trips exactly and "unchanged" means bit-identical.
@@ -37,6 +39,7 @@ struct State {
     bool warnedUnopened = false;
     fs::path file;
     PreferenceDatabase database;
+    DataFolderLock lock;
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values;
 };
 
@@ -110,6 +113,38 @@ void loadRow(std::string_view key, StoredType type, int64_t number, std::string_
     state().values.insert_or_assign(std::string(key), std::move(value));
 }
 
+// Text from SQLite or the system for a log line: line breaks become "; " so it stays one line.
+std::string oneLine(std::string_view text) {
+    std::string line;
+    bool lineBreak = false;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            lineBreak = true;
+            continue;
+        }
+        if (lineBreak && !line.empty()) line += "; ";
+        lineBreak = false;
+        line += c;
+    }
+    return line;
+}
+
+// Loads the profile for a game that must not write it (`why` says why); its changes stay in memory.
+void openReadOnly(State& s, const fs::path& file, const std::string& why) {
+    std::string reason;
+    s.values.clear();
+    const auto result = s.database.Read(file, loadRow, reason);
+    if (result == PreferenceDatabase::OpenResult::Ok) {
+        std::error_code ec;
+        const char* found = fs::exists(file, ec) ? "loaded the profile" : "there is no profile yet";
+        Log::Warning("PreferenceStore: " + why + "; " + found + ", changes will not be saved");
+        return;
+    }
+    s.values.clear();
+    Log::Error("PreferenceStore: cannot read " + file.string() + " (" + oneLine(reason) + "); " + why +
+               ", so preferences are kept in memory for this session");
+}
+
 }  // namespace
 
 bool PreferenceStore::Open(const fs::path& dataDir) {
@@ -119,12 +154,28 @@ bool PreferenceStore::Open(const fs::path& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) {
-        Log::Error("PreferenceStore: cannot create " + dataDir.string() + " (" + ec.message() +
+        Log::Error("PreferenceStore: cannot create " + dataDir.string() + " (" + oneLine(ec.message()) +
                    "); preferences are kept in memory for this session");
         return false;
     }
     const fs::path file = dataDir / kFileName;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    std::string readOnlyBecause;  // why this game may only read the file, if it may
+    std::string lockReason;
+    switch (s.lock.Take(dataDir / kLockName, lockReason)) {
+        case DataFolderLock::Result::Owned:
+            break;
+        case DataFolderLock::Result::HeldByAnother:
+            readOnlyBecause = "another running game owns " + dataDir.string();
+            break;
+        case DataFolderLock::Result::ReadOnly:
+            readOnlyBecause = dataDir.string() + " is read-only (" + oneLine(lockReason) + ")";
+            break;
+        case DataFolderLock::Result::Failed:
+            readOnlyBecause =
+                "cannot lock " + (dataDir / kLockName).string() + " (" + oneLine(lockReason) + ")";
+            break;
+    }
+    for (int attempt = 0; attempt < 2 && readOnlyBecause.empty(); ++attempt) {
         std::string reason;
         s.values.clear();
         const auto result = s.database.Open(file, loadRow, reason);
@@ -134,19 +185,26 @@ bool PreferenceStore::Open(const fs::path& dataDir) {
             return true;
         }
         s.values.clear();
+        if (result == PreferenceDatabase::OpenResult::Unwritable) {
+            readOnlyBecause = file.string() + " is read-only (" + oneLine(reason) + ")";
+            break;
+        }
         if (result == PreferenceDatabase::OpenResult::Damaged && attempt == 0) {
             const fs::path moved = moveAside(file, ec);
             if (!moved.empty()) {
-                Log::Error("PreferenceStore: " + file.string() + " was unreadable (" + reason +
+                Log::Error("PreferenceStore: " + file.string() + " was unreadable (" + oneLine(reason) +
                            "); moved it to " + moved.string() + " and started fresh preferences");
                 continue;
             }
             reason += "; moving it aside failed: " + ec.message();
         }
-        Log::Error("PreferenceStore: cannot open " + file.string() + " (" + reason +
+        Log::Error("PreferenceStore: cannot open " + file.string() + " (" + oneLine(reason) +
                    "); preferences are kept in memory for this session");
+        s.lock.Release();
         return false;
     }
+    s.lock.Release();  // a game that cannot write has nothing to guard
+    if (!readOnlyBecause.empty()) openReadOnly(s, file, readOnlyBecause);
     return false;
 }
 
@@ -158,6 +216,7 @@ void PreferenceStore::OpenInMemory() {
 void PreferenceStore::Close() {
     State& s = state();
     s.database.Close();
+    s.lock.Release();  // after the file, so that the next owner finds it closed
     s.values.clear();
     s.file.clear();
     s.mode = Mode::Unopened;

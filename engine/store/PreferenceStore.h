@@ -15,8 +15,10 @@ namespace eng {
 class PreferenceStore {
 public:
     // Opens or creates "preferences.db" in dataDir (creating the directory). A corrupt or unreadable
-    // file is moved aside with one log line and a fresh store is started. Returns false only if no
-    // store could be opened on disk at all; values then live in memory for the session (logged).
+    // file is moved aside with one log line and a fresh store is started. One running game owns a
+    // data folder: a second game on it, or any game on a read-only folder, loads the profile and
+    // keeps its changes in memory, with one log line saying so. Returns true when changes are saved;
+    // otherwise values live in memory for the session (logged on one line).
     static bool Open(const std::filesystem::path& dataDir);
     // A store with no file at all, for tests and benchmarks that need no disk.
     static void OpenInMemory();

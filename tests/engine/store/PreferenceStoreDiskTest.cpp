@@ -116,6 +116,7 @@ TEST(PreferenceStoreRecovery, AnUnreadableFileIsMovedAsideIntactAndAFreshStoreSt
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
         EXPECT_TRUE(log.contains(moved[0].string())) << log.lines()[0].text;
+        EXPECT_EQ(log.lines()[0].text.find_first_of("\r\n"), std::string::npos) << log.lines()[0].text;
         if (isDirectory) {
             EXPECT_EQ(storetest::readBytes(moved[0] / "inside"), "kept");
         } else {
