@@ -62,6 +62,12 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system, size_t typeId) {
     systems_.insert(at, {typeId, std::move(system)});
 }
 
+// By index: a system made on first use inside another's hook joins the list mid-walk.
+template <class Fn>
+void Engine::ForEachSystem(Fn&& fn) {
+    for (size_t i = 0; i < systems_.size(); ++i) fn(systems_[i].second.get());
+}
+
 void Engine::Frame(double realDeltaSeconds) {
     Time::State& t = Time::state_;
     if (!(realDeltaSeconds >= 0.0)) realDeltaSeconds = 0.0;
@@ -73,7 +79,7 @@ void Engine::Frame(double realDeltaSeconds) {
     ++t.frameCount;
     ++stats_.frames;
 
-    for (auto& [id, s] : systems_) s->BeginFrame();
+    ForEachSystem([&](EngineSystem* s) { s->BeginFrame(); });
     FlushStarts();
 
     fixedAccumulator_ += t.delta;
@@ -87,13 +93,15 @@ void Engine::Frame(double realDeltaSeconds) {
     ResumeRoutines(detail::WaitKind::NextFrame);
     RunInvokes();
 
-    for (auto& [id, s] : systems_) s->BeforeLateUpdate(static_cast<float>(t.delta), static_cast<float>(t.unscaledDelta));
+    ForEachSystem([&](EngineSystem* s) {
+        s->BeforeLateUpdate(static_cast<float>(t.delta), static_cast<float>(t.unscaledDelta));
+    });
     FlushStarts();
     DispatchHook(lateUpdates_, kHookLateUpdate, &Behaviour::LateUpdate);
 
-    for (auto& [id, s] : systems_) s->Render();
+    ForEachSystem([&](EngineSystem* s) { s->Render(); });
     ResumeRoutines(detail::WaitKind::EndOfFrame);
-    for (auto& [id, s] : systems_) s->EndFrame();
+    ForEachSystem([&](EngineSystem* s) { s->EndFrame(); });
 
     ProcessDelayedDestroys();
     FreeDestroyed();
@@ -107,7 +115,7 @@ void Engine::RunFixedStep() {
     FlushStarts();
     DispatchHook(fixedUpdates_, kHookFixedUpdate, &Behaviour::FixedUpdate);
     ResumeRoutines(detail::WaitKind::FixedStep);
-    for (auto& [id, s] : systems_) s->FixedStep(static_cast<float>(t.fixedDelta));
+    ForEachSystem([&](EngineSystem* s) { s->FixedStep(static_cast<float>(t.fixedDelta)); });
     t.inFixedStep = false;
     ++stats_.fixedSteps;
 }
@@ -401,7 +409,7 @@ void Engine::ProcessSceneRequests() {
 void Engine::UnloadScene(Scene& scene) {
     if (!scene.unloading_) {
         scene.unloading_ = true;
-        for (auto& [id, s] : systems_) s->OnSceneUnloading(scene);
+        ForEachSystem([&](EngineSystem* s) { s->OnSceneUnloading(scene); });
     }
     // OnDestroys run here may add roots to this scene (debris, effects); those go with it.
     while (!scene.roots_.empty()) {
@@ -440,7 +448,7 @@ Scene& Engine::LoadSceneNow(std::string name, const SceneBuilder& builder, int b
                  persistent_.GetRootGameObjects().end());
     Wake(roots);
     ++stats_.sceneLoads;
-    for (auto& [id, s] : systems_) s->OnSceneLoaded(*active_);
+    ForEachSystem([&](EngineSystem* s) { s->OnSceneLoaded(*active_); });
     return *active_;
 }
 

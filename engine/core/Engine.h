@@ -158,6 +158,8 @@ private:
 
     void FlushStarts();
     void RunFixedStep();
+    template <class Fn>
+    void ForEachSystem(Fn&& fn);
     void DispatchHook(HookList& list, uint32_t bit, void (Behaviour::*hook)());
     void ResumeRoutines(detail::WaitKind phase);
     void ResumeTask(detail::RoutineTask& task);

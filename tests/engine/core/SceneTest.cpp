@@ -250,3 +250,32 @@ TEST(EngineShutdown, ObjectsMadeByHooksAtShutdownAreFreed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two systems where the first, on its first frame, makes the second on first use (as the event
+// system makes the input system); many more ahead of it force the list to grow.
+struct LateSystem : EngineSystem {
+    int begins = 0;
+    void BeginFrame() override { ++begins; }
+};
+template <int N>
+struct FillerSystem : EngineSystem {
+    int order() const override { return -1; }
+};
+struct MakerSystem : EngineSystem {
+    int order() const override { return -2; }
+    void BeginFrame() override { Engine::current().GetSystem<LateSystem>(); }
+};
+
+}  // namespace
+
+TEST(EngineSystems, ASystemMadeInsideAnotherOnesFramePhaseJoinsSafely) {
+    Engine engine;
+    engine.GetSystem<MakerSystem>();
+    engine.GetSystem<FillerSystem<0>>();
+    engine.GetSystem<FillerSystem<1>>();
+    engine.GetSystem<FillerSystem<2>>();
+    engine.RunFrames(3);
+    EXPECT_EQ(engine.GetSystem<LateSystem>().begins, 3);
+}
