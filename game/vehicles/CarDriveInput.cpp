@@ -1,0 +1,7 @@
+#include "game/vehicles/CarDriveInput.h"
+
+namespace game {
+
+DriveCommands CarDriveInput::Read() { return {}; }
+
+}  // namespace game
