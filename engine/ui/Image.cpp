@@ -61,7 +61,8 @@ void AddGrid(UIGeometry& g, const SliceGrid& s, Color32 c) {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) {
             if (s.xs[x + 1] - s.xs[x] <= 0.0f || s.ys[y + 1] - s.ys[y] <= 0.0f) continue;
-            const uint32_t bl = idx[y * 4 + x], br = idx[y * 4 + x + 1], tl = idx[(y + 1) * 4 + x], tr = idx[(y + 1) * 4 + x + 1];
+            const uint32_t bl = idx[y * 4 + x], br = idx[y * 4 + x + 1], tl = idx[(y + 1) * 4 + x],
+                           tr = idx[(y + 1) * 4 + x + 1];
             g.AddTriangle(bl, tl, tr);
             g.AddTriangle(bl, tr, br);
         }

@@ -16,7 +16,8 @@ namespace {
 // The sprite atlas's alpha at a texture coordinate, filtered as the GPU does (bilinear, clamped).
 float AtlasAlpha(Vector2 uv) {
     const Texture2D& t = *SpriteLibrary::atlas();
-    const float x = uv.x * static_cast<float>(t.width()) - 0.5f, y = uv.y * static_cast<float>(t.height()) - 0.5f;
+    const float x = uv.x * static_cast<float>(t.width()) - 0.5f,
+                y = uv.y * static_cast<float>(t.height()) - 0.5f;
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
     auto at = [&](int px, int py) {
@@ -47,7 +48,8 @@ float Coverage(const UIGeometry& g, Vector2 p) {
 float PillDistance(const Rect& r, Vector2 p) {
     const float radius = std::min(r.width, r.height) * 0.5f;
     const Vector2 c = r.center();
-    const Vector2 half = r.width >= r.height ? Vector2(r.width * 0.5f - radius, 0.0f) : Vector2(0.0f, r.height * 0.5f - radius);
+    const Vector2 half = r.width >= r.height ? Vector2(r.width * 0.5f - radius, 0.0f)
+                                             : Vector2(0.0f, r.height * 0.5f - radius);
     const Vector2 a = c - half, b = c + half, ab = b - a;
     const float len2 = Vector2::Dot(ab, ab);
     const float h = len2 > 0.0f ? std::clamp(Vector2::Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
