@@ -1,5 +1,7 @@
 #include "engine/render/ShaderLibrary.h"
 
+#include <utility>
+
 namespace eng {
 namespace {
 
@@ -23,13 +25,17 @@ const Vector4 kTiling(1, 1, 0, 0);
     "in vec4 v_color;\n" \
     "in vec4 v_shadowPos;\n"
 
-// Lit surfaces: albedo * (hemisphere ambient + sun * shadow) + emission, then distance fog.
+// Lit surfaces: albedo * (hemisphere ambient + sun * shadow) + emission, then distance fog. With
+// SCREEN_POSITION the vertex also hands on its clip position, for look-ups of where a pixel is on screen.
 const char* kLitVertex = R"(
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_shadowPos;
+#ifdef SCREEN_POSITION
+out vec4 v_screen;
+#endif
 uniform vec4 _MainTex_ST;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
@@ -39,6 +45,9 @@ void main() {
     v_color = a_color;
     v_shadowPos = ShadowPosition(world.xyz, v_normal);
     gl_Position = u_viewProj * world;
+#ifdef SCREEN_POSITION
+    v_screen = gl_Position;
+#endif
 }
 )";
 
@@ -82,26 +91,6 @@ void main() {
 )";
 
 // A planar mirror: the reflection camera's picture, looked up where this pixel is on screen.
-const char* kMirrorVertex = R"(
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-out vec4 v_shadowPos;
-out vec4 v_screen;
-uniform vec4 _MainTex_ST;
-void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_worldPos = world.xyz;
-    v_normal = normalize(u_normalMatrix * a_normal);
-    v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
-    v_color = a_color;
-    v_shadowPos = ShadowPosition(world.xyz, v_normal);
-    gl_Position = u_viewProj * world;
-    v_screen = gl_Position;
-}
-)";
-
 const char* kMirrorFragment = LIT_INPUTS R"(
 in vec4 v_screen;
 uniform vec4 _Color;
@@ -192,10 +181,10 @@ void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
 
 #undef LIT_INPUTS
 
-ShaderDesc Make(const char* name, const char* vs, const char* fs, std::vector<ShaderProperty> props) {
+ShaderDesc Make(const char* name, std::string vs, const char* fs, std::vector<ShaderProperty> props) {
     ShaderDesc d;
     d.name = name;
-    d.vertexSource = vs;
+    d.vertexSource = std::move(vs);
     d.fragmentSource = fs;
     d.properties = std::move(props);
     return d;
@@ -242,7 +231,8 @@ std::vector<ShaderDesc> ShaderLibrary::BuiltIn() {
     skid.depthOffset = -2.0f;
     out.push_back(skid);
 
-    out.push_back(Make("FX/MirrorReflection", kMirrorVertex, kMirrorFragment,
+    out.push_back(Make("FX/MirrorReflection", std::string("#define SCREEN_POSITION\n") + kLitVertex,
+                       kMirrorFragment,
                        {Col("_Color", kWhite), Tex("_MainTex"), Vec("_MainTex_ST", kTiling),
                         Tex("_ReflectionTex", "black"), Flt("_ReflectionStrength", 0.5f)}));
 
