@@ -410,4 +410,58 @@ void main() {
 )";
 }
 
+const char* ShaderLibrary::ScreenVertex() {
+    return R"(
+layout(location = 0) in vec3 a_position;
+out vec2 v_uv;
+void main() {
+    v_uv = a_position.xy * 0.5 + 0.5;
+    gl_Position = vec4(a_position.xy, 0.0, 1.0);
+}
+)";
+}
+
+// Smooths the stair-steps of polygon edges in the finished scene, in the manner of FXAA: where the
+// brightness around a pixel changes sharply, the gradient of four diagonal taps gives the edge's
+// direction and the pixel is blended with samples along it. Flat areas cost five taps and keep
+// their pixel as it was; text and fine texture (low contrast) stay sharp.
+const char* ShaderLibrary::EdgeSmoothingFragment() {
+    return R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+uniform vec2 u_texel;   // one pixel in texture units
+out vec4 o_color;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+    vec3 centre = textureLod(u_scene, v_uv, 0.0).rgb;
+    // Each diagonal tap falls between four pixels, so the filter averages them for free.
+    float nw = Luma(textureLod(u_scene, v_uv + vec2(-0.5, 0.5) * u_texel, 0.0).rgb);
+    float ne = Luma(textureLod(u_scene, v_uv + vec2(0.5, 0.5) * u_texel, 0.0).rgb);
+    float sw = Luma(textureLod(u_scene, v_uv + vec2(-0.5, -0.5) * u_texel, 0.0).rgb);
+    float se = Luma(textureLod(u_scene, v_uv + vec2(0.5, -0.5) * u_texel, 0.0).rgb);
+    float m = Luma(centre);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.05, hi * 0.125)) {
+        o_color = vec4(centre, 1.0);
+        return;
+    }
+    // Along the edge: at right angles to the brightness gradient.
+    vec2 dir = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));
+    float damp = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    dir *= 1.0 / (min(abs(dir.x), abs(dir.y)) + damp);
+    dir = clamp(dir, vec2(-8.0), vec2(8.0)) * u_texel;
+    vec3 near = 0.5 * (textureLod(u_scene, v_uv - dir * (1.0 / 6.0), 0.0).rgb +
+                       textureLod(u_scene, v_uv + dir * (1.0 / 6.0), 0.0).rgb);
+    vec3 far = near * 0.5 + 0.25 * (textureLod(u_scene, v_uv - dir * 0.5, 0.0).rgb +
+                                    textureLod(u_scene, v_uv + dir * 0.5, 0.0).rgb);
+    // A wide blend that reaches past the local range has crossed another edge: keep the narrow one.
+    float f = Luma(far);
+    o_color = vec4(f < lo || f > hi ? near : far, 1.0);
+}
+)";
+}
+
 }  // namespace eng
