@@ -422,9 +422,10 @@ void main() {
 }
 
 // Smooths the stair-steps of polygon edges in the finished scene, in the manner of FXAA: where the
-// brightness around a pixel changes sharply, the gradient of four diagonal taps gives the edge's
-// direction and the pixel is blended with samples along it. Flat areas cost five taps and keep
-// their pixel as it was; text and fine texture (low contrast) stay sharp.
+// brightness around a pixel changes sharply, the gradient across its four corners gives the edge's
+// direction and the pixel is blended with samples along it; flat areas, and low-contrast detail such
+// as texture, keep their pixel as it was. The corners are averaged from the 3x3 block read whole:
+// the same as four filtered taps between pixels, and cheaper where GL runs on the CPU.
 const char* ShaderLibrary::EdgeSmoothingFragment() {
     return R"(
 in vec2 v_uv;
@@ -434,21 +435,27 @@ out vec4 o_color;
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
+float LumaAt(ivec2 p) {
+    return Luma(texelFetch(u_scene, clamp(p, ivec2(0), textureSize(u_scene, 0) - 1), 0).rgb);
+}
+
 void main() {
-    vec3 centre = textureLod(u_scene, v_uv, 0.0).rgb;
-    // Each diagonal tap falls between four pixels, so the filter averages them for free.
-    float nw = Luma(textureLod(u_scene, v_uv + vec2(-0.5, 0.5) * u_texel, 0.0).rgb);
-    float ne = Luma(textureLod(u_scene, v_uv + vec2(0.5, 0.5) * u_texel, 0.0).rgb);
-    float sw = Luma(textureLod(u_scene, v_uv + vec2(-0.5, -0.5) * u_texel, 0.0).rgb);
-    float se = Luma(textureLod(u_scene, v_uv + vec2(0.5, -0.5) * u_texel, 0.0).rgb);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 centre = texelFetch(u_scene, p, 0).rgb;
     float m = Luma(centre);
+    float n = LumaAt(p + ivec2(0, 1)), s = LumaAt(p + ivec2(0, -1));
+    float e = LumaAt(p + ivec2(1, 0)), w = LumaAt(p + ivec2(-1, 0));
+    float nw = 0.25 * (m + n + w + LumaAt(p + ivec2(-1, 1)));
+    float ne = 0.25 * (m + n + e + LumaAt(p + ivec2(1, 1)));
+    float sw = 0.25 * (m + s + w + LumaAt(p + ivec2(-1, -1)));
+    float se = 0.25 * (m + s + e + LumaAt(p + ivec2(1, -1)));
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
     if (hi - lo < max(0.05, hi * 0.125)) {
         o_color = vec4(centre, 1.0);
         return;
     }
-    // Along the edge: at right angles to the brightness gradient.
+    // Along the edge: at right angles to the brightness gradient, stretched for edges near the axes.
     vec2 dir = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));
     float damp = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
     dir *= 1.0 / (min(abs(dir.x), abs(dir.y)) + damp);
@@ -457,7 +464,7 @@ void main() {
                        textureLod(u_scene, v_uv + dir * (1.0 / 6.0), 0.0).rgb);
     vec3 far = near * 0.5 + 0.25 * (textureLod(u_scene, v_uv - dir * 0.5, 0.0).rgb +
                                     textureLod(u_scene, v_uv + dir * 0.5, 0.0).rgb);
-    // A wide blend that reaches past the local range has crossed another edge: keep the narrow one.
+    // A wide blend that leaves the local range has crossed another edge: keep the narrow one.
     float f = Luma(far);
     o_color = vec4(f < lo || f > hi ? near : far, 1.0);
 }
