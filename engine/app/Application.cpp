@@ -75,6 +75,7 @@ std::string Application::Usage() {
            "  --screenshot FILE   write a PNG of frame --frames N and exit\n"
            "  --frames N          the frame to capture with --screenshot (1..36000, default 1)\n"
            "  --size WxH          window or screenshot size, each side 16..16384 (default 1280x720)\n"
+           "  --show-fps          show the frame rate and frame time (F3 shows or hides it)\n"
            "  --list-scenes       print the scene names and exit\n"
            "  --help              print this help and exit\n"
            "  --version           print the version and exit\n";
@@ -99,6 +100,8 @@ ParsedCommandLine Application::Parse(int argc, const char* const* argv) {
             o.headless = true;
         } else if (arg == "--json") {
             o.json = true;
+        } else if (arg == "--show-fps") {
+            o.showFps = true;
         } else if (arg == "--list-scenes") {
             o.listScenes = true;
         } else if (arg == "--help" || arg == "-h") {

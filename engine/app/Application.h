@@ -23,6 +23,7 @@ struct AppOptions {
     int frames = -1;
     int width = 1280;
     int height = 720;
+    bool showFps = false;  // start with the frame-time readout shown (F3 toggles it)
 };
 
 struct ParsedCommandLine {

@@ -32,6 +32,7 @@ constexpr double kMaxFrame = 0.25;
 
 int RunLoop(const AppOptions& o, Window& window, Engine& engine) {
     RenderSystem& rs = engine.GetSystem<RenderSystem>();
+    rs.frameTimeOverlay().visible = o.showFps;
     const bool capture = !o.screenshot.empty();
     int vsyncAsked = QualitySettings::vSyncCount;
     double simulated = 0.0;
@@ -43,6 +44,8 @@ int RunLoop(const AppOptions& o, Window& window, Engine& engine) {
         bool quit = false;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat)
+                rs.frameTimeOverlay().Toggle();
             window.HandleEvent(e);
             Input::ProcessSdlEvent(e);
         }

@@ -69,6 +69,15 @@ struct GLBackend::Impl {
     gl::InternalProgram* sky = nullptr;
     gl::InternalProgram* shadow = nullptr;
     gl::InternalProgram* ui = nullptr;
+    gl::InternalProgram* edges = nullptr;
+
+    // Edge smoothing: the screen's cameras draw into this picture, which goes to the screen smoothed
+    // before the interface is drawn over it.
+    bool smoothing = false;
+    bool sceneOpen = false;  // drawn into this frame and not yet on the screen
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0;
+    bool sceneRefused = false;
 
     uint64_t passStamp = 0;
     gl::Program* program = nullptr;
@@ -101,6 +110,100 @@ struct GLBackend::Impl {
         // Start lit everywhere until a shadow pass draws.
         glClear(GL_DEPTH_BUFFER_BIT);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // A triangle that covers the whole viewport, shared by the sky and the smoothing pass.
+    void BindScreenTriangle() {
+        if (!skyVao) {
+            const float tri[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+            glGenVertexArrays(1, &skyVao);
+            glGenBuffers(1, &skyVbo);
+            glBindVertexArray(skyVao);
+            glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+            glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+        }
+        glBindVertexArray(skyVao);
+    }
+
+    void FreeScene() {
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        if (sceneColor) glDeleteTextures(1, &sceneColor);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneW = sceneH = 0;
+    }
+
+    // The off-screen picture at the screen's size; false (logged once) when the driver cannot make it.
+    bool EnsureScene(int w, int h) {
+        if (sceneFbo && sceneW == w && sceneH == h) return true;
+        if (sceneRefused) return false;
+        FreeScene();
+        glGenTextures(1, &sceneColor);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // Bilinear: the pass's taps between pixels average them in one fetch.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            Log::Warning("Edges are not smoothed: the driver cannot draw the screen off screen first");
+            FreeScene();
+            sceneRefused = true;
+            return false;
+        }
+        sceneW = w;
+        sceneH = h;
+        return true;
+    }
+
+    // Where cameras that draw to the screen draw.
+    GLuint ScreenTarget() const { return sceneOpen ? sceneFbo : 0; }
+
+    // Copies the picture to the screen through the smoothing pass (once a frame).
+    void FinishScene() {
+        if (!sceneOpen) return;
+        sceneOpen = false;
+        if (!edges)
+            edges = &programs.Internal("edges", ShaderLibrary::ScreenVertex(),
+                                       ShaderLibrary::EdgeSmoothingFragment());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenW, screenH);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        if (edges->id) {
+            glUseProgram(edges->id);
+            glUniform1i(edges->Uniform("u_scene"), 0);
+            glUniform2f(edges->Uniform("u_texel"), 1.0f / static_cast<float>(sceneW),
+                        1.0f / static_cast<float>(sceneH));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, sceneColor);
+            BindScreenTriangle();
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        } else {
+            // No pass (logged when it failed to build): the picture as it is.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+            glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        ResetStateCache();
     }
 
     void SetState(const Shader& s) {
@@ -198,16 +301,6 @@ struct GLBackend::Impl {
     void DrawSky(const CameraPass& pass, const FrameLighting& l) {
         if (!sky) sky = &programs.Internal("sky", ShaderLibrary::SkyVertex(), ShaderLibrary::SkyFragment());
         if (!sky->id) return;
-        if (!skyVao) {
-            const float tri[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
-            glGenVertexArrays(1, &skyVao);
-            glGenBuffers(1, &skyVbo);
-            glBindVertexArray(skyVao);
-            glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
-            glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
-        }
         glUseProgram(sky->id);
         program = nullptr;
         const Matrix4x4 inv = pass.viewProjection.inverse();
@@ -224,7 +317,7 @@ struct GLBackend::Impl {
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindVertexArray(skyVao);
+        BindScreenTriangle();
         glDrawArrays(GL_TRIANGLES, 0, 3);
         blend = zWrite = cull = -1;
         depthOffset = 0.0f;
@@ -247,15 +340,19 @@ GLBackend::~GLBackend() {
     if (m.uiVao) glDeleteVertexArrays(1, &m.uiVao);
     if (m.uiVbo) glDeleteBuffers(1, &m.uiVbo);
     if (m.uiIbo) glDeleteBuffers(1, &m.uiIbo);
+    m.FreeScene();
 }
 
-void GLBackend::BeginFrame(int screenWidth, int screenHeight) {
+void GLBackend::BeginFrame(int screenWidth, int screenHeight, bool smoothEdges) {
     Impl& m = *impl_;
     m.screenW = std::max(screenWidth, 1);
     m.screenH = std::max(screenHeight, 1);
     m.resources.CollectGarbage();
     m.EnsureShadowMap(m.shadowRes ? m.shadowRes : 1);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m.smoothing = smoothEdges && m.EnsureScene(m.screenW, m.screenH);
+    if (!smoothEdges && m.sceneFbo) m.FreeScene();
+    m.sceneOpen = m.smoothing;
+    glBindFramebuffer(GL_FRAMEBUFFER, m.ScreenTarget());
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, m.screenW, m.screenH);
     glDepthMask(GL_TRUE);
@@ -322,7 +419,7 @@ void GLBackend::RenderCamera(const CameraPass& pass, const FrameLighting& l, std
         const gl::RenderTarget& t = m.resources.TargetFor(*pass.target);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.ScreenTarget());
     }
     glViewport(pass.x, pass.y, pass.width, pass.height);
     glScissor(pass.x, pass.y, pass.width, pass.height);
@@ -409,6 +506,7 @@ void GLBackend::RenderCamera(const CameraPass& pass, const FrameLighting& l, std
 void GLBackend::DrawUI(std::span<const UIVertex> vertices, std::span<const uint32_t> indices,
                        std::span<const UIBatch> batches, const Texture* glyphAtlas) {
     Impl& m = *impl_;
+    m.FinishScene();
     if (!m.ui) m.ui = &m.programs.Internal("ui", ShaderLibrary::UIVertex(), ShaderLibrary::UIFragment());
     if (!m.ui->id) return;
     if (!m.uiVao) {
@@ -484,7 +582,10 @@ void GLBackend::DrawUI(std::span<const UIVertex> vertices, std::span<const uint3
     m.ResetStateCache();
 }
 
-void GLBackend::EndFrame() { glBindVertexArray(0); }
+void GLBackend::EndFrame() {
+    impl_->FinishScene();
+    glBindVertexArray(0);
+}
 
 void GLBackend::Finish() { glFinish(); }
 
@@ -497,6 +598,7 @@ bool GLBackend::ReadPixels(Bitmap& out, const RenderTexture* source) {
         w = t.width;
         h = t.height;
     } else {
+        m.FinishScene();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
     }

@@ -14,7 +14,7 @@ public:
 
     const char* name() const override { return "gl"; }
     bool drawsPixels() const override { return true; }
-    void BeginFrame(int screenWidth, int screenHeight) override;
+    void BeginFrame(int screenWidth, int screenHeight, bool smoothEdges) override;
     void RenderShadowMap(const FrameLighting& lighting, std::span<const DrawItem> casters) override;
     void RenderCamera(const CameraPass& pass, const FrameLighting& lighting, std::span<const DrawItem> items) override;
     void DrawUI(std::span<const UIVertex> vertices, std::span<const uint32_t> indices, std::span<const UIBatch> batches,

@@ -21,6 +21,9 @@ public:
     static inline int shadowResolution = 2048;
     static inline float shadowDistance = 80.0f;
     static inline int antiAliasing = 4;
+    // A window without multisampling (software GL, a display that refuses it) smooths the edges
+    // of levels that ask for anti-aliasing with one cheap pass over the finished scene instead.
+    static inline bool edgeSmoothing = true;
     static inline int vSyncCount = 1;
     // Frames per second the window loop aims for when vsync is off (-1: as fast as it can).
     static inline int targetFrameRate = -1;

@@ -86,7 +86,9 @@ public:
     virtual ~RenderBackend() = default;
     virtual const char* name() const = 0;
     virtual bool drawsPixels() const = 0;
-    virtual void BeginFrame(int screenWidth, int screenHeight) = 0;
+    // smoothEdges: draw the screen's cameras off screen, then copy them to the screen with their
+    // edges smoothed before the first interface draw (or at the end of the frame).
+    virtual void BeginFrame(int screenWidth, int screenHeight, bool smoothEdges) = 0;
     virtual void RenderShadowMap(const FrameLighting& lighting, std::span<const DrawItem> casters) = 0;
     virtual void RenderCamera(const CameraPass& pass, const FrameLighting& lighting,
                               std::span<const DrawItem> items) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -85,12 +86,19 @@ RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+    windowSamples_ = -1;
 }
 
 void RenderSystem::UseWindow(Window& window) {
     window.MakeCurrent();
     SetBackend(std::make_unique<GLBackend>(window.isGles()));
+    windowSamples_ = window.msaaSamples();
     SetScreenSize(window.drawableWidth(), window.drawableHeight());
+}
+
+bool RenderSystem::smoothsEdges() const {
+    return windowSamples_ == 0 && QualitySettings::antiAliasing > 0 && QualitySettings::edgeSmoothing &&
+           backend_->drawsPixels();
 }
 
 void RenderSystem::SetScreenSize(int width, int height) {
@@ -143,8 +151,19 @@ void RenderSystem::Render() {
     renderedThisFrame_ = true;
     inFrame_ = true;
     ++renderFrame_;
+    const bool smooth = smoothsEdges();
+    const auto now = std::chrono::steady_clock::now();
+    if (renderFrame_ > 1) {
+        char aa[24];
+        if (windowSamples_ > 0)
+            std::snprintf(aa, sizeof aa, "MSAA %dx", windowSamples_);
+        else
+            std::snprintf(aa, sizeof aa, "%s", smooth ? "FXAA" : "off");
+        overlay_.AddFrame(std::chrono::duration<double>(now - lastFrameStart_).count(), lastStats_, aa);
+    }
+    lastFrameStart_ = now;
     stats_ = RenderStats{};
-    backend_->BeginFrame(width_, height_);
+    backend_->BeginFrame(width_, height_, smooth);
     PrepareLighting();
     RenderShadows();
 
@@ -159,6 +178,7 @@ void RenderSystem::Render() {
 
 void RenderSystem::EndFrame() {
     if (!inFrame_) return;
+    if (overlay_.visible && backend_->drawsPixels()) overlay_.Draw(*backend_, width_, height_);
     backend_->EndFrame();
     lastStats_ = stats_;
     inFrame_ = false;

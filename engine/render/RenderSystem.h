@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -7,7 +8,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameTimeOverlay.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderStats.h"
 
 namespace eng {
 
@@ -17,17 +20,6 @@ class Light;
 class Renderer;
 class RenderTexture;
 class Window;
-
-// Counts of what the last rendered frame drew (the null backend counts the same as GL).
-struct RenderStats {
-    int cameras = 0;
-    int drawItems = 0;
-    int triangles = 0;
-    int shadowCasters = 0;
-    int uiBatches = 0;
-    int uiVertices = 0;
-    int willRenderCalls = 0;
-};
 
 // The renderer of the current engine: keeps the enabled cameras, renderers and lights, and each
 // frame culls, calls OnWillRenderObject, sorts and hands the lists to its backend, camera by camera
@@ -49,6 +41,12 @@ public:
     // Draws with OpenGL into the window's context from now on.
     void UseWindow(Window& window);
     bool drawsPixels() const { return backend_->drawsPixels(); }
+    // Whether this frame's edges are smoothed by a pass over the finished scene: when the quality
+    // level asks for anti-aliasing (and QualitySettings::edgeSmoothing allows it) but the window has
+    // no multisampling to give it.
+    bool smoothsEdges() const;
+    // The corner readout of frame rate and frame time (F3 in the game window, or --show-fps).
+    FrameTimeOverlay& frameTimeOverlay() { return overlay_; }
 
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
@@ -100,6 +98,9 @@ private:
     void CallWillRender(Renderer& r, Camera& camera);
 
     std::unique_ptr<RenderBackend> backend_;
+    int windowSamples_ = -1;  // the window's multisampling; -1 without a window
+    FrameTimeOverlay overlay_;
+    std::chrono::steady_clock::time_point lastFrameStart_{};
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;
     std::vector<Camera*> cameras_;

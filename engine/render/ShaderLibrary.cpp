@@ -1,5 +1,7 @@
 #include "engine/render/ShaderLibrary.h"
 
+#include <utility>
+
 namespace eng {
 namespace {
 
@@ -23,13 +25,17 @@ const Vector4 kTiling(1, 1, 0, 0);
     "in vec4 v_color;\n" \
     "in vec4 v_shadowPos;\n"
 
-// Lit surfaces: albedo * (hemisphere ambient + sun * shadow) + emission, then distance fog.
+// Lit surfaces: albedo * (hemisphere ambient + sun * shadow) + emission, then distance fog. With
+// SCREEN_POSITION the vertex also hands on its clip position, for look-ups of where a pixel is on screen.
 const char* kLitVertex = R"(
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_shadowPos;
+#ifdef SCREEN_POSITION
+out vec4 v_screen;
+#endif
 uniform vec4 _MainTex_ST;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
@@ -39,6 +45,9 @@ void main() {
     v_color = a_color;
     v_shadowPos = ShadowPosition(world.xyz, v_normal);
     gl_Position = u_viewProj * world;
+#ifdef SCREEN_POSITION
+    v_screen = gl_Position;
+#endif
 }
 )";
 
@@ -82,26 +91,6 @@ void main() {
 )";
 
 // A planar mirror: the reflection camera's picture, looked up where this pixel is on screen.
-const char* kMirrorVertex = R"(
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-out vec4 v_shadowPos;
-out vec4 v_screen;
-uniform vec4 _MainTex_ST;
-void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_worldPos = world.xyz;
-    v_normal = normalize(u_normalMatrix * a_normal);
-    v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
-    v_color = a_color;
-    v_shadowPos = ShadowPosition(world.xyz, v_normal);
-    gl_Position = u_viewProj * world;
-    v_screen = gl_Position;
-}
-)";
-
 const char* kMirrorFragment = LIT_INPUTS R"(
 in vec4 v_screen;
 uniform vec4 _Color;
@@ -192,10 +181,10 @@ void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
 
 #undef LIT_INPUTS
 
-ShaderDesc Make(const char* name, const char* vs, const char* fs, std::vector<ShaderProperty> props) {
+ShaderDesc Make(const char* name, std::string vs, const char* fs, std::vector<ShaderProperty> props) {
     ShaderDesc d;
     d.name = name;
-    d.vertexSource = vs;
+    d.vertexSource = std::move(vs);
     d.fragmentSource = fs;
     d.properties = std::move(props);
     return d;
@@ -242,7 +231,8 @@ std::vector<ShaderDesc> ShaderLibrary::BuiltIn() {
     skid.depthOffset = -2.0f;
     out.push_back(skid);
 
-    out.push_back(Make("FX/MirrorReflection", kMirrorVertex, kMirrorFragment,
+    out.push_back(Make("FX/MirrorReflection", std::string("#define SCREEN_POSITION\n") + kLitVertex,
+                       kMirrorFragment,
                        {Col("_Color", kWhite), Tex("_MainTex"), Vec("_MainTex_ST", kTiling),
                         Tex("_ReflectionTex", "black"), Flt("_ReflectionStrength", 0.5f)}));
 
@@ -416,6 +406,67 @@ out vec4 o_color;
 void main() {
     vec4 c = v_mode < 0.5 ? texture(u_sprite, v_uv) : vec4(1.0, 1.0, 1.0, texture(u_font, v_uv).r);
     o_color = c * v_color;
+}
+)";
+}
+
+const char* ShaderLibrary::ScreenVertex() {
+    return R"(
+layout(location = 0) in vec3 a_position;
+out vec2 v_uv;
+void main() {
+    v_uv = a_position.xy * 0.5 + 0.5;
+    gl_Position = vec4(a_position.xy, 0.0, 1.0);
+}
+)";
+}
+
+// Smooths the stair-steps of polygon edges in the finished scene, in the manner of FXAA: where the
+// brightness around a pixel changes sharply, the gradient across its four corners gives the edge's
+// direction and the pixel is blended with samples along it; flat areas, and low-contrast detail such
+// as texture, keep their pixel as it was. The corners are averaged from the 3x3 block read whole:
+// the same as four filtered taps between pixels, and cheaper where GL runs on the CPU.
+const char* ShaderLibrary::EdgeSmoothingFragment() {
+    return R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+uniform vec2 u_texel;   // one pixel in texture units
+out vec4 o_color;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+float LumaAt(ivec2 p) {
+    return Luma(texelFetch(u_scene, clamp(p, ivec2(0), textureSize(u_scene, 0) - 1), 0).rgb);
+}
+
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 centre = texelFetch(u_scene, p, 0).rgb;
+    float m = Luma(centre);
+    float n = LumaAt(p + ivec2(0, 1)), s = LumaAt(p + ivec2(0, -1));
+    float e = LumaAt(p + ivec2(1, 0)), w = LumaAt(p + ivec2(-1, 0));
+    float nw = 0.25 * (m + n + w + LumaAt(p + ivec2(-1, 1)));
+    float ne = 0.25 * (m + n + e + LumaAt(p + ivec2(1, 1)));
+    float sw = 0.25 * (m + s + w + LumaAt(p + ivec2(-1, -1)));
+    float se = 0.25 * (m + s + e + LumaAt(p + ivec2(1, -1)));
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.05, hi * 0.125)) {
+        o_color = vec4(centre, 1.0);
+        return;
+    }
+    // Along the edge: at right angles to the brightness gradient, stretched for edges near the axes.
+    vec2 dir = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));
+    float damp = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    dir *= 1.0 / (min(abs(dir.x), abs(dir.y)) + damp);
+    dir = clamp(dir, vec2(-8.0), vec2(8.0)) * u_texel;
+    vec3 near = 0.5 * (textureLod(u_scene, v_uv - dir * (1.0 / 6.0), 0.0).rgb +
+                       textureLod(u_scene, v_uv + dir * (1.0 / 6.0), 0.0).rgb);
+    vec3 far = near * 0.5 + 0.25 * (textureLod(u_scene, v_uv - dir * 0.5, 0.0).rgb +
+                                    textureLod(u_scene, v_uv + dir * 0.5, 0.0).rgb);
+    // A wide blend that leaves the local range has crossed another edge: keep the narrow one.
+    float f = Luma(far);
+    o_color = vec4(f < lo || f > hi ? near : far, 1.0);
 }
 )";
 }

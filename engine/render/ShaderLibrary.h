@@ -20,6 +20,9 @@ public:
     static const char* ShadowFragment();
     static const char* UIVertex();
     static const char* UIFragment();
+    // A full-screen triangle (the sky's) and the edge-smoothing pass over the finished scene.
+    static const char* ScreenVertex();
+    static const char* EdgeSmoothingFragment();
 };
 
 }  // namespace eng

@@ -11,6 +11,69 @@
 #include "engine/ui/UIGeometry.h"
 
 namespace eng {
+namespace {
+
+// A sprite's nine-slice grid over a rectangle: four lines each way and the texture coordinates on them.
+struct SliceGrid {
+    float xs[4], ys[4], us[4], vs[4];
+};
+
+// Borders too wide for the rectangle shrink all together, by the one factor the tighter side needs,
+// so round corners stay round: a sprite with big round corners on a thin bar draws as a pill.
+SliceGrid MakeGrid(const Rect& r, const Sprite& s, float pixelsPerUnitMultiplier) {
+    const Rect uv = s.uvRect();
+    const Vector4 b = s.border();
+    const float texW = s.texture() ? static_cast<float>(s.texture()->width()) : 1.0f;
+    const float texH = s.texture() ? static_cast<float>(s.texture()->height()) : 1.0f;
+    float k = pixelsPerUnitMultiplier > 0.0f ? 1.0f / pixelsPerUnitMultiplier : 1.0f;
+    if (b.x + b.z > 0.0f) k = std::min(k, r.width / (b.x + b.z));
+    if (b.y + b.w > 0.0f) k = std::min(k, r.height / (b.y + b.w));
+    return SliceGrid{
+        {r.xMin(), r.xMin() + b.x * k, r.xMax() - b.z * k, r.xMax()},
+        {r.yMin(), r.yMin() + b.y * k, r.yMax() - b.w * k, r.yMax()},
+        {uv.xMin(), uv.xMin() + b.x / texW, uv.xMax() - b.z / texW, uv.xMax()},
+        {uv.yMin(), uv.yMin() + b.y / texH, uv.yMax() - b.w / texH, uv.yMax()},
+    };
+}
+
+// The texture coordinate at position p along one axis of the grid.
+float CoordAt(const float lines[4], const float coords[4], float p) {
+    for (int i = 0; i < 3; ++i)
+        if (p <= lines[i + 1] && lines[i + 1] > lines[i])
+            return coords[i] + (coords[i + 1] - coords[i]) * (p - lines[i]) / (lines[i + 1] - lines[i]);
+    return coords[3];
+}
+
+// Cuts one axis of the grid down to lo..hi, keeping the texture where it was.
+void CutGrid(float lines[4], float coords[4], float lo, float hi) {
+    float cut[4];
+    for (int i = 0; i < 4; ++i) cut[i] = CoordAt(lines, coords, Mathf::Clamp(lines[i], lo, hi));
+    for (int i = 0; i < 4; ++i) {
+        lines[i] = Mathf::Clamp(lines[i], lo, hi);
+        coords[i] = cut[i];
+    }
+}
+
+void AddGrid(UIGeometry& g, const SliceGrid& s, Color32 c) {
+    uint32_t idx[16];
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) idx[y * 4 + x] = g.AddVertex({s.xs[x], s.ys[y]}, {s.us[x], s.vs[y]}, c);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            if (s.xs[x + 1] - s.xs[x] <= 0.0f || s.ys[y + 1] - s.ys[y] <= 0.0f) continue;
+            const uint32_t bl = idx[y * 4 + x], br = idx[y * 4 + x + 1], tl = idx[(y + 1) * 4 + x],
+                           tr = idx[(y + 1) * 4 + x + 1];
+            g.AddTriangle(bl, tl, tr);
+            g.AddTriangle(bl, tr, br);
+        }
+}
+
+bool HasBorder(const Sprite& s) {
+    const Vector4 b = s.border();
+    return b.x > 0.0f || b.y > 0.0f || b.z > 0.0f || b.w > 0.0f;
+}
+
+}  // namespace
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount); }
 
@@ -41,38 +104,7 @@ void Image::Populate(UIGeometry& g, const UIDrawContext& ctx) {
 }
 
 void Image::Sliced(UIGeometry& g, const Sprite& s, Color32 c) {
-    const Rect r = rectTransform()->rect();
-    const Rect uv = s.uvRect();
-    const Vector4 b = s.border();
-    const float texW = s.texture() ? static_cast<float>(s.texture()->width()) : 1.0f;
-    const float texH = s.texture() ? static_cast<float>(s.texture()->height()) : 1.0f;
-    const float k = pixelsPerUnitMultiplier > 0.0f ? 1.0f / pixelsPerUnitMultiplier : 1.0f;
-    float l = b.x * k, bo = b.y * k, rr = b.z * k, t = b.w * k;
-    // Borders wider than the rectangle shrink together, keeping their proportions.
-    if (l + rr > r.width && l + rr > 0.0f) {
-        const float f = r.width / (l + rr);
-        l *= f;
-        rr *= f;
-    }
-    if (bo + t > r.height && bo + t > 0.0f) {
-        const float f = r.height / (bo + t);
-        bo *= f;
-        t *= f;
-    }
-    const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()};
-    const float ys[4] = {r.yMin(), r.yMin() + bo, r.yMax() - t, r.yMax()};
-    const float us[4] = {uv.xMin(), uv.xMin() + b.x / texW, uv.xMax() - b.z / texW, uv.xMax()};
-    const float vs[4] = {uv.yMin(), uv.yMin() + b.y / texH, uv.yMax() - b.w / texH, uv.yMax()};
-    uint32_t idx[16];
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) idx[y * 4 + x] = g.AddVertex({xs[x], ys[y]}, {us[x], vs[y]}, c);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x) {
-            if (xs[x + 1] - xs[x] <= 0.0f || ys[y + 1] - ys[y] <= 0.0f) continue;
-            const uint32_t bl = idx[y * 4 + x], br = idx[y * 4 + x + 1], tl = idx[(y + 1) * 4 + x], tr = idx[(y + 1) * 4 + x + 1];
-            g.AddTriangle(bl, tl, tr);
-            g.AddTriangle(bl, tr, br);
-        }
+    AddGrid(g, MakeGrid(rectTransform()->rect(), s, pixelsPerUnitMultiplier), c);
 }
 
 void Image::Filled(UIGeometry& g, const Sprite& s, Color32 c) {
@@ -90,7 +122,17 @@ void Image::Filled(UIGeometry& g, const Sprite& s, Color32 c) {
             p0[axis] = p1[axis] - (p1[axis] - p0[axis]) * f;
             t0[axis] = t1[axis] - (t1[axis] - t0[axis]) * f;
         }
-        g.AddQuad(p0, p1, t0, t1, c);
+        if (HasBorder(s)) {
+            // A rounded sprite fills as its sliced shape cut at the fill, not a stretched copy of it.
+            SliceGrid grid = MakeGrid(r, s, pixelsPerUnitMultiplier);
+            if (axis == 0)
+                CutGrid(grid.xs, grid.us, p0.x, p1.x);
+            else
+                CutGrid(grid.ys, grid.vs, p0.y, p1.y);
+            AddGrid(g, grid, c);
+        } else {
+            g.AddQuad(p0, p1, t0, t1, c);
+        }
         return;
     }
     // Radial: a fan from the centre over the swept part of the rectangle's outline.

@@ -11,9 +11,11 @@ enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 // A sprite (or a plain block of colour) filling the element's rectangle. Sliced images keep the
-// sprite's borders unstretched (rounded panels of any size); filled images show fillAmount of the
-// sprite: from the left (origin 0) or right (1), the bottom (0) or top (1), or round the centre
-// starting at the bottom (0), right (1), top (2) or left (3).
+// sprite's borders unstretched (rounded panels of any size); borders too wide for the rectangle
+// shrink evenly, so round corners stay round and a thin bar of a round sprite is a pill. Filled
+// images show fillAmount of the sprite (of its sliced shape when it has borders): from the left
+// (origin 0) or right (1), the bottom (0) or top (1), or round the centre starting at the bottom
+// (0), right (1), top (2) or left (3).
 class Image : public Graphic {
 public:
     Image() = default;

@@ -15,8 +15,8 @@ eng::ParsedCommandLine Parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLine, AcceptsEveryOption) {
-    const auto p = Parse({"--headless", "--scene", "Track # 1", "--seconds", "2.5", "--seed", "42", "--data-dir",
-                          "saves", "--json", "--fps", "50"});
+    const auto p = Parse({"--headless", "--scene", "Track # 1", "--seconds", "2.5", "--seed", "42",
+                          "--data-dir", "saves", "--json", "--fps", "50", "--show-fps"});
     ASSERT_TRUE(p.error.empty()) << p.error;
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.scene, "Track # 1");
@@ -25,6 +25,7 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(p.options.dataDir->string(), "saves");
     EXPECT_TRUE(p.options.json);
     EXPECT_DOUBLE_EQ(p.options.fps, 50.0);
+    EXPECT_TRUE(p.options.showFps);
 }
 
 TEST(CommandLine, ScreenshotDefaultsToTheFirstFrame) {
