@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -25,6 +26,9 @@ constexpr float kStickySpeed = 0.5f;
 // Share of the slide a holding tyre takes out per step: the wheels act together on one body, so
 // each taking all of it would overshoot.
 constexpr float kStickyGain = 0.5f;
+// A wheel meeting ground steeper than this to its travel (cosine) reads its approach speed as if
+// the ground were this steep.
+constexpr float kMinFacing = 0.2f;
 
 // The ground under a wheel: the nearest solid, non-trigger collider on a layer the wheel collides
 // with, skipping the wheel's own body.
@@ -56,6 +60,8 @@ struct WheelFrame {
     const btCollisionObject* ground = nullptr;
     ColliderBinding* groundCollider = nullptr;
     float sprungMass = 0.0f;
+    bool wasGrounded = false;  // the last step's reading
+    float lastExtension = 0.0f;
 };
 
 // Shares the body's mass among its wheels so their moments balance about the centre of mass,
@@ -127,6 +133,8 @@ void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
         const Quaternion steer = Quaternion::AngleAxis(wheel.steerAngle_, f.up);
         f.forward = steer * t.forward();
         f.axle = steer * t.right();
+        f.wasGrounded = wheel.grounded_;
+        f.lastExtension = wheel.extension_;
         if (!Finite(f.center) || !Finite(f.up)) continue;  // a broken pose casts nothing
         frames.push_back(f);
     }
@@ -158,6 +166,7 @@ void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
     }
 
     const bool kinematic = b.kinematicInWorld;
+    const bool teleported = std::exchange(b.teleported, false);
     const Vector3 gravity = w.gravity;
     const btVector3 com = rb.getCenterOfMassPosition();
     for (WheelFrame& f : frames) {
@@ -182,8 +191,16 @@ void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
             if (const btRigidBody* g = btRigidBody::upcast(f.ground))
                 v -= ToEng(g->getVelocityInLocalPoint(ToBt(f.point) - g->getCenterOfMassPosition()));
             // Suspension: spring about the target plus the carried weight, so the body rests there.
+            // The damper works on how fast the travel changes: step to step while the wheel stays on
+            // the ground, else (landing, or put down by game code) from the approach to the ground.
             const float compression = d - f.extension;
-            const float compressionSpeed = Vector3::Dot(v, down);
+            float compressionSpeed;
+            if (f.wasGrounded && !teleported) {
+                compressionSpeed = (f.lastExtension - f.extension) / dt;
+            } else {
+                const float facing = std::max(Vector3::Dot(f.normal, f.up), kMinFacing);
+                compressionSpeed = -Vector3::Dot(v, f.normal) / facing;
+            }
             normalForce = wheel.spring_.spring * (compression - target * d) +
                           wheel.spring_.damper * compressionSpeed +
                           f.sprungMass * std::max(0.0f, Vector3::Dot(gravity, down));

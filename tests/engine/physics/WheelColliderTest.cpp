@@ -150,6 +150,65 @@ TEST_F(WheelColliderTest, BrakesStopTheBodyLockTheWheelsAndHoldIt) {
     for (WheelCollider* w : truck.wheels) EXPECT_EQ(w->rpm(), 0.0f);
 }
 
+// The dampers work on the suspension's own travel, so forward speed changes nothing about how a
+// jolt to the body plays out: at 150 and 200 km/h it pitches and bobs as it does standing still,
+// keeps every wheel down and settles level.
+TEST_F(WheelColliderTest, APitchJoltPlaysOutTheSameAtSpeedAsStandingStill) {
+    struct Response {
+        float pitch = 0.0f, low = 1e9f, high = -1e9f, settled = 0.0f;
+        int airborne = 0;
+    };
+    auto jolt = [&](float speed, float pitchRate) {
+        WheelTruck truck;
+        LoadScene([&](Scene&) {
+            test::rigs::BuildFlatGround(100.0f, 2000.0f);
+            truck = test::rigs::BuildWheelTruck({.position = {0.0f, 0.4f, -950.0f}});
+        });
+        RunSeconds(1.0);
+        truck.body->SetVelocity({0.0f, 0.0f, speed});
+        Cruise(truck, speed, 100);
+        truck.body->SetAngularVelocity(truck.root->transform().right() * pitchRate);
+        Response r;
+        Cruise(truck, speed, 150, [&] {
+            const Transform& t = truck.root->transform();
+            const float pitch = std::fabs(Mathf::DeltaAngle(0.0f, t.eulerAngles().x));
+            r.pitch = std::max(r.pitch, pitch);
+            r.low = std::min(r.low, t.position().y);
+            r.high = std::max(r.high, t.position().y);
+            r.settled = pitch;
+            for (const WheelCollider* w : truck.wheels) r.airborne += !w->isGrounded();
+        });
+        return r;
+    };
+    for (const float pitchRate : {-1.0f, 1.0f}) {
+        const Response still = jolt(0.0f, pitchRate);
+        ASSERT_GT(still.pitch, 1.0f);
+        for (const float kmh : {150.0f, 200.0f}) {
+            const Response fast = jolt(kmh / 3.6f, pitchRate);
+            EXPECT_EQ(fast.airborne, 0) << kmh << " " << pitchRate;
+            EXPECT_NEAR(fast.pitch, still.pitch, 0.1f * still.pitch) << kmh << " " << pitchRate;
+            EXPECT_NEAR(fast.low, still.low, 2e-3f) << kmh << " " << pitchRate;
+            EXPECT_NEAR(fast.high, still.high, 2e-3f) << kmh << " " << pitchRate;
+            EXPECT_LT(fast.settled, 0.1f) << kmh << " " << pitchRate;
+        }
+    }
+}
+
+// Game code putting a truck down lower (a respawn onto its slot) is no sudden squash of the
+// suspension: the springs lift it back without the dampers throwing it up.
+TEST_F(WheelColliderTest, ATruckPutDownByGameCodeIsNotThrownUpByItsDampers) {
+    WheelTruck truck = Truck({.position = {0.0f, 0.4f, 0.0f}});
+    RunSeconds(2.0);
+    truck.root->transform().SetPosition({5.0f, 0.28f, 0.0f});
+    float high = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        RunFrames(1);
+        high = std::max(high, truck.root->transform().position().y);
+        for (const WheelCollider* w : truck.wheels) EXPECT_TRUE(w->isGrounded());
+    }
+    EXPECT_LT(high, 0.415f);
+}
+
 TEST_F(WheelColliderTest, SteeredBodyDrivesACircleOfTheGeometricRadius) {
     struct Case {
         float steer, speed;
