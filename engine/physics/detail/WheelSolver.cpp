@@ -26,6 +26,9 @@ constexpr float kStickySpeed = 0.5f;
 // Share of the slide a holding tyre takes out per step: the wheels act together on one body, so
 // each taking all of it would overshoot.
 constexpr float kStickyGain = 0.5f;
+// No rim runs faster than this (m/s, 360 km/h): far above any truck's top speed, and it keeps an
+// over-torqued wheel from spinning up without bound.
+constexpr float kMaxRimSpeed = 100.0f;
 // A wheel meeting ground steeper than this to its travel (cosine) reads its approach speed as if
 // the ground were this steep.
 constexpr float kMinFacing = 0.2f;
@@ -174,6 +177,7 @@ void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
         const float r = wheel.radius_;
         const float d = wheel.suspensionDistance_;
         const float inertia = std::max(0.5f * wheel.mass_ * r * r, 1e-4f);
+        const float maxOmega = kMaxRimSpeed / r;
         const Vector3 down = -f.up;
         wheel.sprungMass_ = f.sprungMass;
         wheel.grounded_ = f.grounded;
@@ -252,7 +256,7 @@ void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
                     if (omega != 0.0f && next * omega < 0.0f) next = 0.0f;  // brakes on and reversing: lock
                 }
                 forceSum += force;
-                omega = next;
+                omega = std::clamp(next, -maxOmega, maxOmega);
             }
             wheel.omega_ = omega;
             longForce = forceSum / static_cast<float>(steps);
@@ -292,7 +296,7 @@ void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
                 const float brake = dt * wheel.brakeTorque_ / inertia;
                 omega = std::fabs(omega) <= brake ? 0.0f : omega - SignOf(omega) * brake;
             }
-            wheel.omega_ = omega;
+            wheel.omega_ = std::clamp(omega, -maxOmega, maxOmega);
         }
 
         wheel.rpm_ = wheel.omega_ * 60.0f / (2.0f * Mathf::PI);

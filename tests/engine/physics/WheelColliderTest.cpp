@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
@@ -265,6 +266,41 @@ TEST_F(WheelColliderTest, WheelInTheAirReportsNoGroundAndSpinsOnItsMotor) {
         w->GetWorldPose(hub, spin);
         // Hanging at full extension below its mount.
         EXPECT_NEAR(hub.y, w->transform().position().y - w->suspensionDistance(), 1e-4f);
+    }
+}
+
+// However hard a wheel is driven, on the ground or in the air, its rim never passes 100 m/s and
+// nothing in the body or the wheel goes NaN.
+TEST_F(WheelColliderTest, AnOverTorquedWheelSpinsNoFasterThanItsRimCanRun) {
+    const float cap = 100.0f / 0.45f * 60.0f / (2.0f * Mathf::PI);  // rpm of a 100 m/s rim
+    for (const float torque : {1e6f, -1e6f, std::numeric_limits<float>::max()}) {
+        WheelTruck truck = Truck({.position = {0.0f, 0.4f, 0.0f}});
+        RunSeconds(0.5);
+        truck.SetMotorTorque(torque);
+        float fastest = 0.0f;
+        bool finite = true;
+        auto watch = [&](int steps) {
+            for (int i = 0; i < steps; ++i) {
+                RunFrames(1);
+                for (const WheelCollider* w : truck.wheels) {
+                    fastest = std::max(fastest, std::fabs(w->rpm()));
+                    WheelHit hit;
+                    if (w->GetGroundHit(hit))
+                        finite &= std::isfinite(hit.force + hit.forwardSlip + hit.sidewaysSlip);
+                }
+                const Vector3 v = truck.body->velocity();
+                finite &= std::isfinite(v.x + v.y + v.z + truck.root->transform().position().magnitude());
+            }
+        };
+        watch(150);
+        // Tossed up with the throttle still on, then let go.
+        truck.root->transform().SetPosition(truck.root->transform().position() + Vector3{0.0f, 40.0f, 0.0f});
+        watch(50);
+        truck.SetMotorTorque(0.0f);
+        watch(50);
+        EXPECT_TRUE(finite) << torque;
+        EXPECT_LE(fastest, cap * 1.0001f) << torque;
+        EXPECT_GT(fastest, 0.5f * cap) << torque;  // it did spin up
     }
 }
 
