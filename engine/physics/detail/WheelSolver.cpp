@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace eng {
@@ -27,31 +28,22 @@ constexpr float kStickyGain = 0.5f;
 
 // The ground under a wheel: the nearest solid, non-trigger collider on a layer the wheel collides
 // with, skipping the wheel's own body.
-struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-    WheelRay(const PhysicsWorld::Impl& w, const btCollisionObject* self, uint32_t mask, const btVector3& from,
-             const btVector3& to)
-        : ClosestRayResultCallback(from, to), world(w), self(self), mask(mask) {
-        // The default convex ray test is approximate (centimetres on a big box): springs would feel it.
-        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+struct WheelGround final : ExactRay::Filter {
+    WheelGround(const PhysicsWorld::Impl& w, const btCollisionObject* self, uint32_t mask)
+        : world(w), self(self), mask(mask) {}
+    bool Wants(const btBroadphaseProxy& proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
         if (o == self || !o->hasContactResponse()) return false;
-        return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
+        return (static_cast<uint32_t>(proxy.m_collisionFilterGroup) & mask) != 0;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderBinding* c = world.ColliderOf(r.m_collisionObject, child);
-        if (c && !(c->layerBit & mask)) return m_closestHitFraction;
-        hit = c;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    bool Keeps(const btCollisionObject& o, int child) const override {
+        const ColliderBinding* c = world.ColliderOf(&o, child);
+        return !c || (c->layerBit & mask);
     }
 
     const PhysicsWorld::Impl& world;
     const btCollisionObject* self;
     uint32_t mask;
-    ColliderBinding* hit = nullptr;
 };
 
 struct WheelFrame {
@@ -150,17 +142,17 @@ void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
         // From one radius above the hub, so a fully compressed wheel still finds the ground.
         const btVector3 from = ToBt(f.center + f.up * r);
         const btVector3 to = ToBt(f.center - f.up * (d + r));
-        WheelRay ray(w, &rb, mask, from, to);
-        w.world.rayTest(from, to, ray);
+        const WheelGround ground(w, &rb, mask);
+        ExactRay::Hit hit;
         f.extension = d;
-        if (ray.hasHit()) {
-            const float travel = ray.m_closestHitFraction * (d + 2.0f * r) - 2.0f * r;
+        if (ExactRay::Cast(w.world, from, to, ground, hit)) {
+            const float travel = hit.fraction * (d + 2.0f * r) - 2.0f * r;
             f.grounded = true;
             f.extension = std::clamp(travel, 0.0f, d);
-            f.point = ToEng(ray.m_hitPointWorld);
-            f.normal = ToEng(ray.m_hitNormalWorld).normalized();
-            f.ground = ray.m_collisionObject;
-            f.groundCollider = ray.hit;
+            f.point = ToEng(hit.point);
+            f.normal = ToEng(hit.normal);
+            f.ground = hit.object;
+            f.groundCollider = w.ColliderOf(hit.object, hit.child);
             ++grounded;
         }
     }

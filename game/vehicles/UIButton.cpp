@@ -1,0 +1,26 @@
+#include "game/vehicles/UIButton.h"
+
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+
+namespace game {
+
+void UIButton::OnPointerDown(eng::PointerEventData&) {
+    buttonPressed = true;
+}
+
+void UIButton::OnPointerUp(eng::PointerEventData&) {
+    buttonPressed = false;
+}
+
+void UIButton::Update() {
+    const float step = inputSensitivity * eng::Time::deltaTime();
+    inputValue = eng::Mathf::Clamp01(inputValue + (buttonPressed ? step : -step));
+}
+
+void UIButton::OnDisable() {
+    buttonPressed = false;
+    inputValue = 0.0f;
+}
+
+}  // namespace game
