@@ -24,6 +24,10 @@ constexpr float kUprightUp = 0.85f;
 constexpr float kRightingLift = 0.5f;   // of gravity, to lift the roof off the ground while turning
 constexpr float kRightingGain = 8.0f;   // 1/s, how hard the turn rate is held
 constexpr float kAirSpinDamping = 0.8f;  // 1/s, spin taken out in the air while levelling
+// The yaw hold lets the truck turn this much faster than its grip would, and never reins in below
+// this speed (m/s), so it can still turn on the spot.
+constexpr float kYawHeadroom = 1.15f;
+constexpr float kYawHoldSpeed = 3.0f;
 }  // namespace
 
 float CarStability::Compression(const eng::WheelCollider& wheel) {
@@ -69,6 +73,17 @@ void CarStability::AirControl(eng::Rigidbody& body, float pitchInput, float roll
     const float rollRate = Vector3::Dot(body.angularVelocity(), forward);
     spin += forward * (roll * airLevelling - rollRate * kAirSpinDamping);
     body.AddTorque(spin, ForceMode::Acceleration);
+}
+
+void CarStability::HoldYaw(eng::Rigidbody& body, float grip) const {
+    const Vector3 up = body.transform().up();
+    const Vector3 v = body.velocity();
+    const float speed = v.magnitude();
+    if (yawAssist <= 0.0f || speed < kYawHoldSpeed) return;
+    const float yaw = Vector3::Dot(body.angularVelocity(), up);
+    const float most = kYawHeadroom * grip * -eng::Physics::gravity().y / speed;
+    const float over = std::fabs(yaw) - most;
+    if (over > 0.0f) body.AddTorque(up * (-std::copysign(over, yaw) * yawAssist), ForceMode::Acceleration);
 }
 
 void CarStability::SelfRight(eng::Rigidbody& body, float dt) {
