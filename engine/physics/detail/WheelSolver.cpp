@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -25,6 +26,12 @@ constexpr float kStickySpeed = 0.5f;
 // Share of the slide a holding tyre takes out per step: the wheels act together on one body, so
 // each taking all of it would overshoot.
 constexpr float kStickyGain = 0.5f;
+// No rim runs faster than this (m/s, 360 km/h): far above any truck's top speed, and it keeps an
+// over-torqued wheel from spinning up without bound.
+constexpr float kMaxRimSpeed = 100.0f;
+// A wheel meeting ground steeper than this to its travel (cosine) reads its approach speed as if
+// the ground were this steep.
+constexpr float kMinFacing = 0.2f;
 
 // The ground under a wheel: the nearest solid, non-trigger collider on a layer the wheel collides
 // with, skipping the wheel's own body.
@@ -56,6 +63,8 @@ struct WheelFrame {
     const btCollisionObject* ground = nullptr;
     ColliderBinding* groundCollider = nullptr;
     float sprungMass = 0.0f;
+    bool wasGrounded = false;  // the last step's reading
+    float lastExtension = 0.0f;
 };
 
 // Shares the body's mass among its wheels so their moments balance about the centre of mass,
@@ -127,6 +136,8 @@ void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
         const Quaternion steer = Quaternion::AngleAxis(wheel.steerAngle_, f.up);
         f.forward = steer * t.forward();
         f.axle = steer * t.right();
+        f.wasGrounded = wheel.grounded_;
+        f.lastExtension = wheel.extension_;
         if (!Finite(f.center) || !Finite(f.up)) continue;  // a broken pose casts nothing
         frames.push_back(f);
     }
@@ -158,6 +169,7 @@ void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
     }
 
     const bool kinematic = b.kinematicInWorld;
+    const bool teleported = std::exchange(b.teleported, false);
     const Vector3 gravity = w.gravity;
     const btVector3 com = rb.getCenterOfMassPosition();
     for (WheelFrame& f : frames) {
@@ -165,6 +177,7 @@ void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
         const float r = wheel.radius_;
         const float d = wheel.suspensionDistance_;
         const float inertia = std::max(0.5f * wheel.mass_ * r * r, 1e-4f);
+        const float maxOmega = kMaxRimSpeed / r;
         const Vector3 down = -f.up;
         wheel.sprungMass_ = f.sprungMass;
         wheel.grounded_ = f.grounded;
@@ -182,8 +195,16 @@ void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
             if (const btRigidBody* g = btRigidBody::upcast(f.ground))
                 v -= ToEng(g->getVelocityInLocalPoint(ToBt(f.point) - g->getCenterOfMassPosition()));
             // Suspension: spring about the target plus the carried weight, so the body rests there.
+            // The damper works on how fast the travel changes: step to step while the wheel stays on
+            // the ground, else (landing, or put down by game code) from the approach to the ground.
             const float compression = d - f.extension;
-            const float compressionSpeed = Vector3::Dot(v, down);
+            float compressionSpeed;
+            if (f.wasGrounded && !teleported) {
+                compressionSpeed = (f.lastExtension - f.extension) / dt;
+            } else {
+                const float facing = std::max(Vector3::Dot(f.normal, f.up), kMinFacing);
+                compressionSpeed = -Vector3::Dot(v, f.normal) / facing;
+            }
             normalForce = wheel.spring_.spring * (compression - target * d) +
                           wheel.spring_.damper * compressionSpeed +
                           f.sprungMass * std::max(0.0f, Vector3::Dot(gravity, down));
@@ -235,7 +256,7 @@ void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
                     if (omega != 0.0f && next * omega < 0.0f) next = 0.0f;  // brakes on and reversing: lock
                 }
                 forceSum += force;
-                omega = next;
+                omega = std::clamp(next, -maxOmega, maxOmega);
             }
             wheel.omega_ = omega;
             longForce = forceSum / static_cast<float>(steps);
@@ -275,7 +296,7 @@ void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
                 const float brake = dt * wheel.brakeTorque_ / inertia;
                 omega = std::fabs(omega) <= brake ? 0.0f : omega - SignOf(omega) * brake;
             }
-            wheel.omega_ = omega;
+            wheel.omega_ = std::clamp(omega, -maxOmega, maxOmega);
         }
 
         wheel.rpm_ = wheel.omega_ * 60.0f / (2.0f * Mathf::PI);
