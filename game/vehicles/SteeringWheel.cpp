@@ -74,6 +74,11 @@ float steeringWheel::InputFor(float angle, float maximumAngle) {
 
 void steeringWheel::PressEvent(eng::PointerEventData& e) {
     e.Use();
+    // The grip's angle is measured from where the wheel is now, not where it was last frame.
+    if (const eng::RectTransform* rect = wheelRect.get()) {
+        const eng::Vector3 centre = rect->transform().position();
+        steeringWheelCenter = {centre.x, centre.y};
+    }
     steeringWheelPressed = true;
     steeringWheelTouchPos = e.position;
     steeringWheelTempAngle = AngleFromUp(e.position);
