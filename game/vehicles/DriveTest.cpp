@@ -25,8 +25,11 @@ constexpr float kSettleTime = 1.5f;
 // Full throttle ends once the speed has gained less than this over the window (the truck is flat out).
 constexpr float kPlateauGain = 0.5f;  // km/h
 constexpr float kPlateauWindow = 3.0f;
-constexpr float kBrakeReserve = 600.0f;  // m of straight kept for slowing down and the brake test
-constexpr float kSlowBrake = 0.35f;
+// Full throttle also ends when the straight left is no more than it takes to slow down at about
+// kSlowDecel, plus a margin, so every run finishes on the straight.
+constexpr float kSlowDecel = 4.0f;  // m/s^2
+constexpr float kEndMargin = 80.0f;  // m
+constexpr float kSlowBrake = 0.6f;
 constexpr float kStopped = 0.1f;  // m/s
 constexpr float kMaxBrakeTime = 20.0f;
 // Up this far from the sky counts as over.
@@ -101,6 +104,8 @@ bool DriveTest::Spawn(const eng::Transform& at) {
         return false;
     }
     eng::GameObject* copy = eng::Instantiate(*original, at.position() + Vector3{0.0f, 0.3f, 0.0f}, at.rotation());
+    // Not the player's truck: the player's rules would give every truck the selected one's top speed.
+    copy->SetTag("Untagged");
     truck_ = copy;
     drive_ = copy->GetComponent<CarDrive>();
     drive_->externallyControlled = true;
@@ -218,7 +223,9 @@ void DriveTest::FixedUpdate() {
             }
             const float along = Vector3::Dot(drive->transform().position() - straightStart->position(),
                                              straightStart->forward());
-            if (flatOut || phaseTime_ >= maxThrottleTime || along > straightLength - kBrakeReserve)
+            const float v = std::max(drive->forwardSpeed(), 0.0f);
+            const float reserve = v * v / (2.0f * kSlowDecel) + kEndMargin;
+            if (flatOut || phaseTime_ >= maxThrottleTime || along > straightLength - reserve)
                 Next(r.topSpeed >= 100.0f ? Phase::Slow : Phase::CircleSettle);
             if (phase_ == Phase::CircleSettle && !Spawn(*circlePad)) EndTruck();
             break;
