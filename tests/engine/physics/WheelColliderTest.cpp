@@ -210,6 +210,45 @@ TEST_F(WheelColliderTest, ATruckPutDownByGameCodeIsNotThrownUpByItsDampers) {
     EXPECT_LT(high, 0.415f);
 }
 
+// Parked on a 10 degree slope with the brakes on, a truck holds still whichever way it faces and
+// goes to sleep; brakes too weak for the slope let it roll away.
+TEST_F(WheelColliderTest, BrakesHoldATruckStillOnASlopeAndItSleeps) {
+    struct Case {
+        const char* name;
+        float yaw;
+        float front, rear;  // brake torques
+        bool holds;
+    };
+    const Case cases[] = {
+        {"uphill", 0.0f, 3000.0f, 3000.0f, true},  {"downhill", 180.0f, 3000.0f, 3000.0f, true},
+        {"across", 90.0f, 3000.0f, 3000.0f, true}, {"rear brakes only", 0.0f, 0.0f, 3000.0f, true},
+        {"too weak", 0.0f, 40.0f, 40.0f, false},
+    };
+    const Quaternion tilt = Quaternion::Euler(-10.0f, 0.0f, 0.0f);
+    const Vector3 foot{0.0f, 0.0f, -20.0f};
+    const Vector3 middle = foot + tilt * Vector3::forward() * 20.0f;
+    for (const Case& c : cases) {
+        WheelTruck truck;
+        LoadScene([&](Scene&) {
+            test::rigs::BuildFlatGround(200.0f, 200.0f);
+            test::rigs::BuildRamp(foot, 10.0f, 40.0f, 20.0f);
+            truck = test::rigs::BuildWheelTruck({.position = middle + Vector3::up() * 0.7f, .yaw = c.yaw});
+        });
+        truck.SetBrakeTorque(c.front, c.rear);
+        RunSeconds(2.0);
+        const Vector3 parked = truck.root->transform().position();
+        RunSeconds(10.0);
+        const float crept = Vector3::Distance(parked, truck.root->transform().position());
+        if (c.holds) {
+            EXPECT_LT(crept, 0.05f) << c.name;
+            EXPECT_TRUE(truck.body->isSleeping()) << c.name;
+            for (const WheelCollider* w : truck.wheels) EXPECT_TRUE(w->isGrounded()) << c.name;
+        } else {
+            EXPECT_GT(crept, 5.0f) << c.name;
+        }
+    }
+}
+
 TEST_F(WheelColliderTest, SteeredBodyDrivesACircleOfTheGeometricRadius) {
     struct Case {
         float steer, speed;
