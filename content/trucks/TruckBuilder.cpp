@@ -91,6 +91,9 @@ GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
             wc->SetSuspensionSpring({sprung * 9.81f / (kSuspensionDistance * 0.5f) * 2.0f, sprung * 12.0f,
                                      kSuspensionTarget});
             wc->SetForceAppPointDistance(WheelAttachOffset() + m.style.wheelRadius * 0.6f);
+            // Big soft tyres: grip holds on past the peak, so a slide is easy to catch.
+            wc->SetForwardFriction({0.3f, 1.0f, 0.8f, 0.85f, 1.0f});
+            wc->SetSidewaysFriction({0.25f, 1.0f, 0.6f, 0.9f, 1.0f});
             game::CarWheel wheel;
             wheel.collider = wc;
             wheel.model = wheels->transform().GetChild(i);

@@ -20,6 +20,7 @@ using eng::Vector3;
 
 namespace {
 constexpr float kKmh = 3.6f;
+constexpr float kGravity = 9.81f;
 constexpr float kRadPerRpm = 6.2831853f / 60.0f;
 // Slower than this (m/s) counts as stopped for choosing the direction.
 constexpr float kStandstill = 1.0f;
@@ -32,6 +33,11 @@ constexpr float kBoostTopSpeed = 300.0f;
 constexpr float kSelectedTopSpeeds[] = {130.0f, 140.0f, 150.0f, 160.0f, 170.0f, 180.0f};
 // The limiter fades the drive out over the last few percent below the top speed.
 constexpr float kLimiterBand = 0.03f;
+// Traction control and anti-lock let a tyre take a little over its peak, and always some pull
+// however hard it corners.
+constexpr float kTyreMargin = 1.05f;
+constexpr float kMinPullShare = 0.2f;
+constexpr float kShiftSlip = 1.08f;
 
 // Shares of an axle's torque for its left and right wheel from their spins along the torque: the
 // faster one gets less, by the lock of the differential.
@@ -66,11 +72,19 @@ void CarDrive::Start() {
         if (!c) continue;
         eng::WheelFrictionCurve f = baseForward_[i], s = baseSideways_[i];
         f.stiffness *= grip;
-        s.stiffness *= grip;
+        s.stiffness *= SidewaysGrip(i);
         c->SetForwardFriction(f);
         c->SetSidewaysFriction(s);
     }
     torques_.assign(wheels.size(), 0.0f);
+    radius_ = 0.0f;
+    int powered = 0;
+    for (const CarWheel& w : wheels)
+        if (w.collider && w.powered) {
+            radius_ += w.collider->radius();
+            ++powered;
+        }
+    if (powered > 0) radius_ /= static_cast<float>(powered);
     SwitchLights();
 }
 
@@ -149,6 +163,7 @@ void CarDrive::FixedUpdate() {
     const eng::Transform& t = transform();
     s.Resist(*body, t.forward(), t.up(), grounded_ > 0);
     if (grounded_ == 0) s.AirControl(*body, throttleIn - brakeIn, steerIn);
+    else if (!handbraking_) s.HoldYaw(*body, grip);
     s.SelfRight(*body, dt);
     SwitchLights();
 }
@@ -171,14 +186,6 @@ void CarDrive::ChooseDirection(float throttleIn, float brakeIn) {
 }
 
 void CarDrive::Steer(float steerIn, float dt) {
-    const float kmh = std::fabs(forwardSpeed_) * kKmh;
-    const float t = steerFadeSpeed > 0.0f ? std::clamp(kmh / steerFadeSpeed, 0.0f, 1.0f) : 1.0f;
-    const float lock = maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t;
-    const float target = steerIn * lock;
-    const float step = steerSpeed * dt;
-    steerAngle_ = std::clamp(target, steerAngle_ - step, steerAngle_ + step);
-
-    // The inner wheel turns tighter, so both roll round one centre.
     float wheelbase = 0.0f, track = 0.0f;
     if (wheels.size() >= 4 && wheels[0].collider && wheels[1].collider && wheels[2].collider) {
         const Vector3 fl = wheels[0].collider->transform().localPosition();
@@ -187,6 +194,18 @@ void CarDrive::Steer(float steerIn, float dt) {
         wheelbase = fl.z - rl.z;
         track = fr.x - fl.x;
     }
+    // A turn of radius wheelbase / tan(lock) at speed v asks v^2 / radius of the tyres.
+    float lock = maxSteerAngle;
+    const float v2 = forwardSpeed_ * forwardSpeed_;
+    if (wheelbase > 0.1f && v2 > 1.0f) {
+        const float cornering = steerGripLimit * grip * kGravity * wheelbase / v2;
+        lock = std::min(lock, std::atan(cornering) * eng::Mathf::Rad2Deg + steerSlipAllowance);
+    }
+    const float target = steerIn * lock;
+    const float step = steerSpeed * dt;
+    steerAngle_ = std::clamp(target, steerAngle_ - step, steerAngle_ + step);
+
+    // The inner wheel turns tighter, so both roll round one centre.
     const float a = std::fabs(steerAngle_) * eng::Mathf::Deg2Rad;
     float inner = std::fabs(steerAngle_), outer = inner;
     if (wheelbase > 0.1f && track > 0.1f && a > 1e-3f) {
@@ -213,7 +232,10 @@ void CarDrive::Drive(float pedal, float dt) {
             ++powered;
         }
     if (powered > 0) spin /= static_cast<float>(powered);
-    gearbox.Update(spin, dt);
+    // Shifts go by the road speed (allowing the tyres their usual slip), so wheelspin, the boost or
+    // a jump does not run the gears up.
+    if (grounded_ > 0 && radius_ > 0.0f) gearbox.Update(forwardSpeed_ / radius_ * kShiftSlip, dt);
+    else gearbox.Hold(dt);
 
     const float ratio = gearbox.ratio();
     const float fromWheels = gearbox.RpmAt(spin, gearbox.gear);
@@ -263,8 +285,32 @@ void CarDrive::SplitToWheels(float torque, float extra) {
         for (size_t i = 0; i < wheels.size(); ++i)
             if (wheels[i].powered && wheels[i].collider) torques_[i] = total / static_cast<float>(powered);
     }
-    for (size_t i = 0; i < wheels.size(); ++i)
-        if (eng::WheelCollider* c = wheels[i].collider.get()) c->SetMotorTorque(torques_[i]);
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        eng::WheelCollider* c = wheels[i].collider.get();
+        if (!c) continue;
+        float t = torques_[i];
+        // Traction control trims the normal drive to what the tyre can pass; the boost comes on top.
+        if (tractionControl && c->isGrounded()) {
+            const float share = total != 0.0f ? t * (extra / total) : 0.0f;
+            const float normal = t - share;
+            const float limit = TyreTorqueLimit(*c);
+            t = std::clamp(normal, -limit, limit) + share;
+        }
+        c->SetMotorTorque(t);
+    }
+}
+
+float CarDrive::SidewaysGrip(size_t i) const { return grip * (wheels[i].steered ? 1.0f : rearGripBias); }
+
+float CarDrive::TyreTorqueLimit(const eng::WheelCollider& wheel) const {
+    eng::WheelHit hit;
+    if (!wheel.GetGroundHit(hit)) return 0.0f;
+    const eng::WheelFrictionCurve f = wheel.forwardFriction();
+    const eng::WheelFrictionCurve s = wheel.sidewaysFriction();
+    // What cornering leaves of the grip: the tyre shares one circle between pulling and turning.
+    const float cornering = std::min(1.0f, std::fabs(hit.sidewaysSlip) / std::max(s.extremumSlip, 1e-3f));
+    const float left = std::max(kMinPullShare, std::sqrt(std::max(0.0f, 1.0f - cornering * cornering)));
+    return left * kTyreMargin * hit.force * f.peak() * std::max(f.stiffness, 0.0f) * wheel.radius();
 }
 
 void CarDrive::Brake(float pedal, float handIn) {
@@ -279,11 +325,7 @@ void CarDrive::Brake(float pedal, float handIn) {
         const float share = w.steered ? (front ? frontBrakeShare / static_cast<float>(front) : 0.0f)
                                       : (rear ? (1.0f - frontBrakeShare) / static_cast<float>(rear) : 0.0f);
         float torque = pedal * maxBrakeTorque * share;
-        eng::WheelHit hit;
-        if (antiLock && torque > 0.0f && c->GetGroundHit(hit)) {
-            const eng::WheelFrictionCurve f = c->forwardFriction();
-            torque = std::min(torque, hit.force * f.peak() * std::max(f.stiffness, 0.0f) * c->radius());
-        }
+        if (antiLock && torque > 0.0f && c->isGrounded()) torque = std::min(torque, TyreTorqueLimit(*c));
         if (w.handbraked && pulled) torque = std::max(torque, handIn * handbrakeTorque);
         c->SetBrakeTorque(torque);
     }
@@ -293,7 +335,7 @@ void CarDrive::Brake(float pedal, float handIn) {
         eng::WheelCollider* c = wheels[i].collider.get();
         if (!c || !wheels[i].handbraked) continue;
         eng::WheelFrictionCurve s = baseSideways_[i];
-        s.stiffness *= grip * (pulled ? handbrakeGrip : 1.0f);
+        s.stiffness *= SidewaysGrip(i) * (pulled ? handbrakeGrip : 1.0f);
         c->SetSidewaysFriction(s);
     }
 }

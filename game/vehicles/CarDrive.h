@@ -46,16 +46,20 @@ public:
     float reverseMaxSpeed = 30.0f;       // km/h
     float frontTorqueShare = 0.4f;       // of the drive to the front axle
     float differentialLock = 0.5f;       // 0 open .. 1 locked, across both axles and between them
-    float launchRpm = 3600.0f;           // the clutch slips to hold the engine here pulling away
+    float launchRpm = 4600.0f;           // the clutch slips to hold the engine here pulling away
     float maxBrakeTorque = 20000.0f;     // N m over all wheels at full brake
     float frontBrakeShare = 0.6f;
     bool antiLock = true;                // brake no harder than the tyre can take
     float handbrakeTorque = 8000.0f;     // N m per handbraked wheel
     float handbrakeGrip = 0.55f;         // sideways grip left to handbraked wheels
+    bool tractionControl = true;         // drive no harder than the tyre can take
     float grip = 1.0f;                   // scales every tyre's friction
+    float rearGripBias = 1.1f;           // sideways grip of the rear tyres against the front, for stability
     float maxSteerAngle = 34.0f;         // degrees of full lock at walking pace
-    float highSpeedSteerAngle = 9.0f;    // degrees of full lock from steerFadeSpeed up
-    float steerFadeSpeed = 160.0f;       // km/h
+    // Full lock narrows with speed so that it asks for this share of what the tyres can give and
+    // no more: the truck turns about as tight as they allow at any speed without sliding out.
+    float steerGripLimit = 0.9f;
+    float steerSlipAllowance = 3.0f;     // degrees of tyre slip added to that lock
     float steerSpeed = 170.0f;           // degrees per second the front wheels turn at
     float holdBrake = 0.3f;              // brake held while the truck cannot be controlled
     float boostShare = 0.8f;             // extra drive of the boost, of a full-throttle drive
@@ -95,6 +99,8 @@ private:
     void Drive(float pedal, float dt);
     void Brake(float pedal, float handbrakeIn);
     void SplitToWheels(float torque, float extra);
+    float TyreTorqueLimit(const eng::WheelCollider& wheel) const;
+    float SidewaysGrip(size_t wheel) const;
     void Assist(float dt);
     void SwitchLights();
     float TopSpeedKmh() const;
@@ -115,6 +121,7 @@ private:
     float forwardSpeed_ = 0.0f;
     float engineRpm_ = 0.0f;
     float steerAngle_ = 0.0f;
+    float radius_ = 0.0f;  // of the powered wheels
 };
 
 }  // namespace game

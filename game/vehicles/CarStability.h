@@ -20,8 +20,11 @@ struct CarStability {
     float airPitch = 2.5f;             // rad/s^2 of pitch at full throttle or brake in the air
     float airRoll = 2.0f;              // rad/s^2 of roll at full steer in the air
     float airLevelling = 2.0f;         // rad/s^2 per radian of roll, levelling in the air
+    // Holds the yaw rate near what the tyres can turn the truck at, so it does not spin out (off
+    // while the handbrake is pulled); 1/s.
+    float yawAssist = 10.0f;
     float selfRightDelay = 2.0f;       // s resting on the roof or a side before the push
-    float selfRightSpin = 2.2f;        // rad/s the push turns the truck at
+    float selfRightSpin = 1.8f;        // rad/s the push turns the truck at
 
     // State.
     float restingTime = 0.0f;  // s spent resting on the roof or a side
@@ -37,6 +40,8 @@ struct CarStability {
     void Resist(eng::Rigidbody& body, const eng::Vector3& forward, const eng::Vector3& up, bool grounded) const;
     // Pitch from throttle minus brake, roll from steer, and a hand that levels the roll; airborne only.
     void AirControl(eng::Rigidbody& body, float pitchInput, float rollInput) const;
+    // Takes yaw out beyond what tyres of this grip (in g) could turn the truck at, at its speed.
+    void HoldYaw(eng::Rigidbody& body, float grip) const;
     // Counts time resting on the roof or a side; after selfRightDelay turns the truck back upright.
     void SelfRight(eng::Rigidbody& body, float dt);
 };

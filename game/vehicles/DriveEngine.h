@@ -7,10 +7,10 @@ namespace game {
 struct DriveEngine {
     float maxEngineTorque = 300.0f;      // N m, at peakTorqueRpm
     float idleRpm = 1000.0f;
-    float peakTorqueRpm = 4200.0f;
-    float maxEngineRpm = 6800.0f;        // the rev limiter
+    float peakTorqueRpm = 5400.0f;
+    float maxEngineRpm = 8500.0f;        // the rev limiter
     float idleTorqueFraction = 0.55f;    // of the peak, at idle
-    float limiterTorqueFraction = 0.7f;  // of the peak, just below the limiter
+    float limiterTorqueFraction = 0.85f;  // of the peak, just below the limiter
     float engineBrakeTorque = 45.0f;     // N m of drag at the limiter, throttle shut
 
     // Share of the peak torque the engine makes at rpm with the throttle open (0 past the limiter).

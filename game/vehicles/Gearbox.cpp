@@ -19,7 +19,7 @@ float Gearbox::RpmAt(float wheelSpin, int g) const { return wheelSpin * RatioOf(
 
 void Gearbox::Update(float wheelSpin, float dt) {
     if (shiftTimer > 0.0f) {
-        shiftTimer = std::max(0.0f, shiftTimer - dt);
+        Hold(dt);
         return;
     }
     if (gear < 1) return;

@@ -9,9 +9,9 @@ struct Gearbox {
     std::vector<float> gearRatios{3.2f, 2.15f, 1.55f, 1.2f, 1.0f};
     float reverseRatio = 3.2f;
     float finalDrive = 9.0f;
-    float shiftTime = 0.2f;  // s the clutch stays open while a gear changes
-    float upshiftRpm = 6200.0f;
-    float downshiftRpm = 3000.0f;
+    float shiftTime = 0.15f;  // s the clutch stays open while a gear changes
+    float upshiftRpm = 7800.0f;
+    float downshiftRpm = 4500.0f;
 
     int gear = 1;
     float shiftTimer = 0.0f;  // counts down while a shift is under way
@@ -27,6 +27,8 @@ struct Gearbox {
     // Shifts up or down a gear when the engine speed the wheels give leaves the shift band, and
     // counts the shift time down. Does nothing in reverse.
     void Update(float wheelSpin, float dt);
+    // Keeps the gear (a shift under way still completes).
+    void Hold(float dt) { shiftTimer = shiftTimer > dt ? shiftTimer - dt : 0.0f; }
     void SelectForward();
     void SelectReverse();
 

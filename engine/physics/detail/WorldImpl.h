@@ -120,6 +120,7 @@ struct BodyBinding {
     bool compoundDirty = true;
     bool massDirty = true;
     bool kinematicInWorld = false;
+    bool teleported = false;  // put somewhere by game code since its wheels last looked
     uint32_t version = 0xFFFFFFFFu;
     Vector3 com;  // centre of mass in the body frame
     Vector3 localInertia;
