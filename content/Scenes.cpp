@@ -9,6 +9,7 @@
 #include "content/icons/InterfaceIcons.h"
 #include "content/kit/ContentMaterials.h"
 #include "content/scene/ArenaScene.h"
+#include "content/scene/DriveControlsPreview.h"
 #include "content/scene/SandboxScene.h"
 #include "content/scene/Showroom.h"
 #include "content/scene/TrackScene.h"
@@ -35,6 +36,7 @@ void RegisterScenes() {
     ArenaScene::RegisterAll();
     GameIcons::Register();
     GalleryScene::Register();
+    RegisterDriveControlsPreview();
     std::vector<std::string> build = {"Sandbox"};
     for (const TrackPlan& t : TrackPlans::All()) build.push_back(t.sceneName);
     for (const ArenaPlan& a : ArenaPlans::All()) build.push_back(a.sceneName);
