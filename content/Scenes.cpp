@@ -10,6 +10,7 @@
 #include "content/kit/ContentMaterials.h"
 #include "content/scene/ArenaScene.h"
 #include "content/scene/DriveControlsPreview.h"
+#include "content/scene/ProvingGround.h"
 #include "content/scene/SandboxScene.h"
 #include "content/scene/Showroom.h"
 #include "content/scene/TrackScene.h"
@@ -37,7 +38,9 @@ void RegisterScenes() {
     GameIcons::Register();
     GalleryScene::Register();
     RegisterDriveControlsPreview();
-    std::vector<std::string> build = {"Sandbox"};
+    ProvingGround::Register();
+    // The Proving Ground opens first until the game has its splash and menu.
+    std::vector<std::string> build = {"Proving Ground", "Sandbox"};
     for (const TrackPlan& t : TrackPlans::All()) build.push_back(t.sceneName);
     for (const ArenaPlan& a : ArenaPlans::All()) build.push_back(a.sceneName);
     build.push_back("Gallery");

@@ -48,7 +48,7 @@ public:
     // Splits the step into `stepsBelow` sub-steps under speedThreshold (m/s), `stepsAbove` over it.
     void ConfigureVehicleSubsteps(float speedThreshold, int stepsBelow, int stepsAbove);
 
-    // Signed spin, forward positive.
+    // Signed spin, forward positive. However hard it is driven, its rim never runs past 100 m/s.
     float rpm() const { return rpm_; }
     bool isGrounded() const { return grounded_; }
     // The share of the body's mass this wheel carries, from the wheel layout and centre of mass.

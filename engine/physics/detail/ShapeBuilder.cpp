@@ -1,5 +1,7 @@
 #include "engine/physics/detail/ShapeBuilder.h"
 
+#include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,6 +31,7 @@ void Reset(ColliderBinding& c) {
     c.meshIndices.clear();
     c.meshVertices.clear();
     c.terrainHeights.clear();
+    c.hullPlanes.clear();
     c.volume = 0.0f;
     c.shapeOffset = {};
     c.shapeRotation = Quaternion::identity();
@@ -79,6 +82,18 @@ bool BuildCapsule(ColliderBinding& c, const Vector3& s, std::string& problem) {
     return true;
 }
 
+// The hull's face planes, found on a copy: a hull that carries its own faces would change how Bullet
+// makes its contacts.
+void HullPlanes(const btConvexHullShape& hull, std::vector<btVector4>& planes) {
+    btConvexHullShape copy(reinterpret_cast<const btScalar*>(hull.getPoints()), hull.getNumPoints());
+    if (!copy.initializePolyhedralFeatures() || !copy.getConvexPolyhedron()) return;
+    const auto& faces = copy.getConvexPolyhedron()->m_faces;
+    for (int i = 0; i < faces.size(); ++i) {
+        const btScalar* p = faces[i].m_plane;
+        planes.emplace_back(p[0], p[1], p[2], p[3]);
+    }
+}
+
 bool BuildMesh(ColliderBinding& c, const Vector3& s, bool convex, std::string& problem) {
     const TriangleMesh* mesh = c.desc.mesh.get();
     if (!mesh) {
@@ -117,6 +132,7 @@ bool BuildMesh(ColliderBinding& c, const Vector3& s, bool convex, std::string& p
         hull->optimizeConvexHull();
         // A hull's margin grows it outwards; keep that under a centimetre.
         hull->setMargin(0.005f);
+        HullPlanes(*hull, c.hullPlanes);
         c.shape = std::move(hull);
         c.meshIndices.clear();
         c.meshVertices.clear();

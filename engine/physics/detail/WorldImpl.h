@@ -77,6 +77,8 @@ struct ColliderBinding {
     std::vector<btScalar> meshVertices;
     std::unique_ptr<btTriangleInfoMap> edgeInfo;
     std::vector<float> terrainHeights;
+    // A hull's faces as outward normal n and d with n.p + d = 0 on the face, for exact rays.
+    std::vector<btVector4> hullPlanes;
     Vector3 shapeOffset;             // shape centre in the collider frame, scaled
     Quaternion shapeRotation;        // extra rotation of the shape (terrain: undo the object's)
     Vector3 scale = Vector3::one();  // the lossy scale the shape was built for
@@ -118,6 +120,7 @@ struct BodyBinding {
     bool compoundDirty = true;
     bool massDirty = true;
     bool kinematicInWorld = false;
+    bool teleported = false;  // put somewhere by game code since its wheels last looked
     uint32_t version = 0xFFFFFFFFu;
     Vector3 com;  // centre of mass in the body frame
     Vector3 localInertia;

@@ -170,11 +170,13 @@ void PhysicsWorld::Impl::SyncPoses() {
             } else {
                 b.rb->setCenterOfMassTransform(x);
                 b.rb->activate(true);
+                b.teleported = true;
                 r.hasMovePosition_ = r.hasMoveRotation_ = false;
             }
             world.updateSingleAabb(b.rb.get());
         } else if (t.version() != b.version) {
             PushBodyPose(b, true);
+            b.teleported = true;
             if (!b.kinematicInWorld) b.rb->activate(true);
         }
         b.version = t.version();

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace eng {
@@ -49,28 +50,16 @@ void Fill(RaycastHit* hit, ColliderBinding* c, const Vector3& point, const Vecto
     hit->rigidbody = c->owner ? c->owner->body : nullptr;
 }
 
-struct RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(const Rules& rules, const Vector3& origin) : rules(rules), origin(origin) {
-        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on boxes
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return rules.objectMayPass(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderBinding* c = rules.collider(r.m_collisionObject, child);
-        if (!c || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-        if (c->collider->ContainsPoint(origin)) return m_closestHitFraction;  // never the shape we start in
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        hit = c;
-        normal = normalInWorldSpace
-                     ? r.m_hitNormalLocal
-                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
+// Exact on every shape; a collider the ray starts in is passed through.
+struct RayFilter final : ExactRay::Filter {
+    RayFilter(const Rules& rules, const Vector3& origin) : rules(rules), origin(origin) {}
+    bool Wants(const btBroadphaseProxy& proxy) const override { return rules.objectMayPass(&proxy); }
+    bool Keeps(const btCollisionObject& o, int child) const override {
+        const ColliderBinding* c = rules.collider(&o, child);
+        return c && !c->collider->ContainsPoint(origin);
     }
     const Rules& rules;
     Vector3 origin;
-    ColliderBinding* hit = nullptr;
-    btVector3 normal;
 };
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
@@ -123,12 +112,12 @@ bool WorldQueries::Raycast(PhysicsWorld::Impl& w, const Vector3& origin, const V
         return false;
     const float length = std::min(maxDistance, kMaxQueryDistance);
     const Rules rules{w, layerMask, triggers};
-    RayCallback cb(rules, origin);
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    w.world.rayTest(from, to, cb);
-    if (!cb.hit) return false;
-    const float distance = cb.m_closestHitFraction * length;
-    Fill(hit, cb.hit, origin + dir * distance, ToEng(cb.normal).normalized(), distance);
+    const RayFilter filter(rules, origin);
+    ExactRay::Hit found;
+    if (!ExactRay::Cast(w.world, ToBt(origin), ToBt(origin + dir * length), filter, found)) return false;
+    const float distance = found.fraction * length;
+    Fill(hit, w.ColliderOf(found.object, found.child), origin + dir * distance, ToEng(found.normal),
+         distance);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/LayerMask.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -51,6 +52,26 @@ TEST_F(QueryTest, RaycastReportsTheNearestColliderOnTheMaskedLayers) {
     }
     EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 4.9f));
     EXPECT_TRUE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 5.1f));
+}
+
+TEST_F(QueryTest, RaycastIsExactOnBigBoxesAnywhereOnThem) {
+    LoadScene([&](Scene&) {
+        Floor(0.0f, 2000.0f);
+        Box("Wall", {0.0f, 10.0f, 700.0f}, {1500.0f, 20.0f, 2.0f});  // its near face at z = 699
+    });
+    RandomGenerator random(5);
+    int bad = 0;
+    for (int i = 0; i < 200; ++i) {
+        const Vector3 at{random.Range(-740.0f, 740.0f), 3.0f, random.Range(-900.0f, 690.0f)};
+        RaycastHit down, ahead;
+        const bool hitDown = Physics::Raycast(at, Vector3::down(), down, 10.0f);
+        const bool hitAhead = Physics::Raycast(at, Vector3::forward(), ahead, 2000.0f);
+        const bool exact = hitDown && std::fabs(down.distance - 3.0f) < 1e-3f && down.normal.y > 0.99999f &&
+                           hitAhead && std::fabs(ahead.point.z - 699.0f) < 1e-3f &&
+                           ahead.normal.z < -0.99999f;
+        bad += !exact;
+    }
+    EXPECT_EQ(bad, 0);
 }
 
 TEST_F(QueryTest, CastsSeeTriggersOnlyWhenAsked) {

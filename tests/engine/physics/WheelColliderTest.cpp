@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
@@ -150,6 +151,104 @@ TEST_F(WheelColliderTest, BrakesStopTheBodyLockTheWheelsAndHoldIt) {
     for (WheelCollider* w : truck.wheels) EXPECT_EQ(w->rpm(), 0.0f);
 }
 
+// The dampers work on the suspension's own travel, so forward speed changes nothing about how a
+// jolt to the body plays out: at 150 and 200 km/h it pitches and bobs as it does standing still,
+// keeps every wheel down and settles level.
+TEST_F(WheelColliderTest, APitchJoltPlaysOutTheSameAtSpeedAsStandingStill) {
+    struct Response {
+        float pitch = 0.0f, low = 1e9f, high = -1e9f, settled = 0.0f;
+        int airborne = 0;
+    };
+    auto jolt = [&](float speed, float pitchRate) {
+        WheelTruck truck;
+        LoadScene([&](Scene&) {
+            test::rigs::BuildFlatGround(100.0f, 2000.0f);
+            truck = test::rigs::BuildWheelTruck({.position = {0.0f, 0.4f, -950.0f}});
+        });
+        RunSeconds(1.0);
+        truck.body->SetVelocity({0.0f, 0.0f, speed});
+        Cruise(truck, speed, 100);
+        truck.body->SetAngularVelocity(truck.root->transform().right() * pitchRate);
+        Response r;
+        Cruise(truck, speed, 150, [&] {
+            const Transform& t = truck.root->transform();
+            const float pitch = std::fabs(Mathf::DeltaAngle(0.0f, t.eulerAngles().x));
+            r.pitch = std::max(r.pitch, pitch);
+            r.low = std::min(r.low, t.position().y);
+            r.high = std::max(r.high, t.position().y);
+            r.settled = pitch;
+            for (const WheelCollider* w : truck.wheels) r.airborne += !w->isGrounded();
+        });
+        return r;
+    };
+    for (const float pitchRate : {-1.0f, 1.0f}) {
+        const Response still = jolt(0.0f, pitchRate);
+        ASSERT_GT(still.pitch, 1.0f);
+        for (const float kmh : {150.0f, 200.0f}) {
+            const Response fast = jolt(kmh / 3.6f, pitchRate);
+            EXPECT_EQ(fast.airborne, 0) << kmh << " " << pitchRate;
+            EXPECT_NEAR(fast.pitch, still.pitch, 0.1f * still.pitch) << kmh << " " << pitchRate;
+            EXPECT_NEAR(fast.low, still.low, 2e-3f) << kmh << " " << pitchRate;
+            EXPECT_NEAR(fast.high, still.high, 2e-3f) << kmh << " " << pitchRate;
+            EXPECT_LT(fast.settled, 0.1f) << kmh << " " << pitchRate;
+        }
+    }
+}
+
+// Game code putting a truck down lower (a respawn onto its slot) is no sudden squash of the
+// suspension: the springs lift it back without the dampers throwing it up.
+TEST_F(WheelColliderTest, ATruckPutDownByGameCodeIsNotThrownUpByItsDampers) {
+    WheelTruck truck = Truck({.position = {0.0f, 0.4f, 0.0f}});
+    RunSeconds(2.0);
+    truck.root->transform().SetPosition({5.0f, 0.28f, 0.0f});
+    float high = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        RunFrames(1);
+        high = std::max(high, truck.root->transform().position().y);
+        for (const WheelCollider* w : truck.wheels) EXPECT_TRUE(w->isGrounded());
+    }
+    EXPECT_LT(high, 0.415f);
+}
+
+// Parked on a 10 degree slope with the brakes on, a truck holds still whichever way it faces and
+// goes to sleep; brakes too weak for the slope let it roll away.
+TEST_F(WheelColliderTest, BrakesHoldATruckStillOnASlopeAndItSleeps) {
+    struct Case {
+        const char* name;
+        float yaw;
+        float front, rear;  // brake torques
+        bool holds;
+    };
+    const Case cases[] = {
+        {"uphill", 0.0f, 3000.0f, 3000.0f, true},  {"downhill", 180.0f, 3000.0f, 3000.0f, true},
+        {"across", 90.0f, 3000.0f, 3000.0f, true}, {"rear brakes only", 0.0f, 0.0f, 3000.0f, true},
+        {"too weak", 0.0f, 40.0f, 40.0f, false},
+    };
+    const Quaternion tilt = Quaternion::Euler(-10.0f, 0.0f, 0.0f);
+    const Vector3 foot{0.0f, 0.0f, -20.0f};
+    const Vector3 middle = foot + tilt * Vector3::forward() * 20.0f;
+    for (const Case& c : cases) {
+        WheelTruck truck;
+        LoadScene([&](Scene&) {
+            test::rigs::BuildFlatGround(200.0f, 200.0f);
+            test::rigs::BuildRamp(foot, 10.0f, 40.0f, 20.0f);
+            truck = test::rigs::BuildWheelTruck({.position = middle + Vector3::up() * 0.7f, .yaw = c.yaw});
+        });
+        truck.SetBrakeTorque(c.front, c.rear);
+        RunSeconds(2.0);
+        const Vector3 parked = truck.root->transform().position();
+        RunSeconds(10.0);
+        const float crept = Vector3::Distance(parked, truck.root->transform().position());
+        if (c.holds) {
+            EXPECT_LT(crept, 0.05f) << c.name;
+            EXPECT_TRUE(truck.body->isSleeping()) << c.name;
+            for (const WheelCollider* w : truck.wheels) EXPECT_TRUE(w->isGrounded()) << c.name;
+        } else {
+            EXPECT_GT(crept, 5.0f) << c.name;
+        }
+    }
+}
+
 TEST_F(WheelColliderTest, SteeredBodyDrivesACircleOfTheGeometricRadius) {
     struct Case {
         float steer, speed;
@@ -206,6 +305,41 @@ TEST_F(WheelColliderTest, WheelInTheAirReportsNoGroundAndSpinsOnItsMotor) {
         w->GetWorldPose(hub, spin);
         // Hanging at full extension below its mount.
         EXPECT_NEAR(hub.y, w->transform().position().y - w->suspensionDistance(), 1e-4f);
+    }
+}
+
+// However hard a wheel is driven, on the ground or in the air, its rim never passes 100 m/s and
+// nothing in the body or the wheel goes NaN.
+TEST_F(WheelColliderTest, AnOverTorquedWheelSpinsNoFasterThanItsRimCanRun) {
+    const float cap = 100.0f / 0.45f * 60.0f / (2.0f * Mathf::PI);  // rpm of a 100 m/s rim
+    for (const float torque : {1e6f, -1e6f, std::numeric_limits<float>::max()}) {
+        WheelTruck truck = Truck({.position = {0.0f, 0.4f, 0.0f}});
+        RunSeconds(0.5);
+        truck.SetMotorTorque(torque);
+        float fastest = 0.0f;
+        bool finite = true;
+        auto watch = [&](int steps) {
+            for (int i = 0; i < steps; ++i) {
+                RunFrames(1);
+                for (const WheelCollider* w : truck.wheels) {
+                    fastest = std::max(fastest, std::fabs(w->rpm()));
+                    WheelHit hit;
+                    if (w->GetGroundHit(hit))
+                        finite &= std::isfinite(hit.force + hit.forwardSlip + hit.sidewaysSlip);
+                }
+                const Vector3 v = truck.body->velocity();
+                finite &= std::isfinite(v.x + v.y + v.z + truck.root->transform().position().magnitude());
+            }
+        };
+        watch(150);
+        // Tossed up with the throttle still on, then let go.
+        truck.root->transform().SetPosition(truck.root->transform().position() + Vector3{0.0f, 40.0f, 0.0f});
+        watch(50);
+        truck.SetMotorTorque(0.0f);
+        watch(50);
+        EXPECT_TRUE(finite) << torque;
+        EXPECT_LE(fastest, cap * 1.0001f) << torque;
+        EXPECT_GT(fastest, 0.5f * cap) << torque;  // it did spin up
     }
 }
 

@@ -1,0 +1,240 @@
+#include "content/scene/ProvingGround.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/catalogue/Catalogue.h"
+#include "content/kit/ContentMaterials.h"
+#include "content/kit/MeshBaker.h"
+#include "content/kit/SceneKit.h"
+#include "content/scene/ChaseCamera.h"
+#include "content/scene/ProvingGroundGeometry.h"
+#include "content/scene/ProvingGroundInfo.h"
+#include "content/scene/ProvingGroundPieces.h"
+#include "content/scene/TruckSelector.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/render/TextMesh.h"
+#include "game/profile/SaveUserData.h"
+
+namespace content {
+
+using eng::GameObject;
+using eng::Quaternion;
+using eng::Transform;
+using eng::Vector3;
+
+namespace {
+
+std::string Two(size_t n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+GameObject* Ground(GameObject* go) {
+    go->SetLayer(eng::LayerMask::Ground);
+    return go;
+}
+
+// A solid box on "Ground" with a friction material.
+GameObject* SolidBox(const std::string& name, Transform* parent, Vector3 centre, Vector3 size,
+                     std::shared_ptr<eng::PhysicMaterial> surface) {
+    GameObject* box = SceneKit::Box(name, parent, centre, Quaternion::identity(), size, false);
+    box->GetComponent<eng::BoxCollider>()->SetSharedMaterial(std::move(surface));
+    return box;
+}
+
+void BuildLand(const ProvingGroundGeometry& g, Transform* parent) {
+    auto world = ContentMaterials::World();
+    GameObject* terrain = Ground(SceneKit::Point("Terrain", parent, MeshBaker::TerrainCorner(g.terrain)));
+    terrain->AddComponent<eng::TerrainCollider>()->SetTerrainData(MeshBaker::ToTerrain(g.terrain));
+    GameObject* tiles = GameObject::Create("TerrainTiles", parent);
+    for (size_t i = 0; i < g.terrainTiles.size(); ++i)
+        Ground(SceneKit::Drawn("Tile " + Two(i), &tiles->transform(), g.terrainTiles[i], {world}, false));
+    auto asphalt = ContentMaterials::Surface(SurfaceLayer::Asphalt);
+    GameObject* road = GameObject::Create("LoopRoad", parent);
+    for (size_t i = 0; i < g.roads.road.size(); ++i) {
+        SceneKit::Solid("Road " + Two(i), &road->transform(), g.roads.road[i], world, asphalt, false);
+        if (!g.roads.structures[i].empty())
+            SceneKit::Solid("Barriers " + Two(i), &road->transform(), g.roads.structures[i], world,
+                            ContentMaterials::Concrete(), false);
+    }
+    GameObject* props = GameObject::Create("Props", parent);
+    for (size_t i = 0; i < g.props.size(); ++i)
+        Ground(SceneKit::Drawn("Props " + Two(i), &props->transform(), g.props[i], {world}));
+    GameObject* solids = GameObject::Create("PropColliders", parent);
+    for (const PropCollider& c : g.colliders)
+        SceneKit::Box(c.kind, &solids->transform(), c.centre, c.rotation, c.size, false);
+}
+
+void BuildPavement(const ProvingGroundGeometry& g, Transform* parent) {
+    auto world = ContentMaterials::World();
+    auto asphalt = ContentMaterials::Surface(SurfaceLayer::Asphalt);
+    const ProvingGroundPlan& p = g.plan;
+    // Drawn in lengths the renderer can cull; each pavement is one exact box underneath.
+    GameObject* strip = GameObject::Create("Strip", parent);
+    for (size_t i = 0; i < g.strip.size(); ++i)
+        Ground(SceneKit::Drawn("Strip " + Two(i), &strip->transform(), g.strip[i], {world}, false));
+    const PlanRect& s = p.strip;
+    SolidBox("StripCollider", &strip->transform(), s.centre() + Vector3{0, -0.5f, 0},
+             {s.maxX - s.minX, 1.0f, s.maxZ - s.minZ}, asphalt);
+    GameObject* yard = Ground(SceneKit::Drawn("Yard", parent, g.yard, {world}, false));
+    const PlanRect& y = p.yard;
+    SolidBox("YardCollider", &yard->transform(), y.centre() + Vector3{0, -0.5f, 0},
+             {y.maxX - y.minX, 1.0f, y.maxZ - y.minZ}, asphalt);
+}
+
+void BuildPieces(const ProvingGroundGeometry& g, Transform* parent) {
+    auto world = ContentMaterials::World();
+    auto asphalt = ContentMaterials::Surface(SurfaceLayer::Asphalt);
+    GameObject* pieces = GameObject::Create("TestPieces", parent);
+    Transform* t = &pieces->transform();
+    SceneKit::Solid("Slope", t, g.slope, world, asphalt);
+    SceneKit::Solid("JumpTakeoff", t, g.jumpTakeoff, world, asphalt);
+    SceneKit::Solid("JumpLanding", t, g.jumpLanding, world, asphalt);
+    SceneKit::Solid("Kicker", t, g.kicker, world, asphalt);
+    SceneKit::Solid("Bumps", t, g.bumps, world, asphalt);
+    const WallPlan& w = g.plan.wall;
+    GameObject* wall = Ground(SceneKit::Drawn("Wall", t, g.wall, {world}));
+    SolidBox("WallCollider", &wall->transform(), {w.centreX, w.height * 0.5f, w.z},
+             {w.length, w.height, w.thickness}, ContentMaterials::Concrete());
+}
+
+void BuildFurniture(const ProvingGroundGeometry& g, Transform* parent) {
+    auto world = ContentMaterials::World();
+    const ProvingGroundPlan& p = g.plan;
+    const PlanRect& s = p.strip;
+    Vector3 line{(s.minX + s.maxX) * 0.5f, 0.0f, p.startLineZ};
+    GameObject* gantry = Ground(SceneKit::Drawn("StartGantry", parent, g.startGantry, {world}));
+    gantry->transform().SetPosition(line);
+    float span = s.maxX - s.minX + 4.0f;
+    for (int side = -1; side <= 1; side += 2)
+        SceneKit::Box("Pillar", &gantry->transform(), line + Vector3{side * span * 0.5f, 4.0f, 0.0f},
+                      Quaternion::identity(), {1.6f, 8.6f, 1.6f}, false);
+    // Distance boards every 100 m down the strip's right side, facing the oncoming trucks.
+    GameObject* boards = GameObject::Create("DistanceBoards", parent);
+    auto mesh = MeshBaker::ToMesh(g.marker, "DistanceBoard");
+    for (int d = 100; p.startLineZ + d < s.maxZ; d += 100) {
+        GameObject* board =
+            Ground(SceneKit::Drawn("Board " + std::to_string(d), &boards->transform(), mesh, {world}));
+        board->transform().SetPosition({s.maxX + 4.0f, 0.0f, p.startLineZ + d});
+        GameObject* label = GameObject::Create("Label", &board->transform());
+        label->transform().SetLocalPosition(
+            {0.0f, ProvingGroundPieces::kBoardHeight, -ProvingGroundPieces::kBoardFace});
+        auto* text = label->AddComponent<eng::TextMesh>();
+        text->SetText(std::to_string(d));
+        text->characterSize = 1.0f;
+        text->SetColor({0.1f, 0.1f, 0.11f, 1.0f});
+    }
+    // A couple of the site's own trucks parked behind the start.
+    const char* parked[] = {"SideVehicles/Pickup", "SideVehicles/Hauler"};
+    for (int k = 0; k < 2; ++k)
+        if (GameObject* tpl = eng::Resources::Load(parked[k]))
+            eng::Instantiate(*tpl, {s.maxX + 9.0f + k * 7.0f, 0.0f, p.startLineZ - 22.0f},
+                             Quaternion::Euler(0.0f, -30.0f - k * 10.0f, 0.0f), parent);
+}
+
+GameObject* Marker(const std::string& name, Transform* parent, Vector3 at,
+                   Quaternion facing = Quaternion::identity()) {
+    return SceneKit::Point(name, parent, at, facing);
+}
+
+void PlacePoints(const ProvingGroundGeometry& g, ProvingGroundInfo& info, Transform* parent) {
+    const ProvingGroundPlan& p = g.plan;
+    const PlanRect& s = p.strip;
+    float cx = (s.minX + s.maxX) * 0.5f;
+    GameObject* points = GameObject::Create("Points", parent);
+    Transform* t = &points->transform();
+    info.spawnPoint = Marker("SpawnPoint", t, p.spawn);
+    info.stripStart = Marker("StripStart", t, {cx, 0.0f, p.startLineZ});
+    info.stripLength = s.maxZ - p.startLineZ;
+    info.stripWidth = s.maxX - s.minX;
+    info.skidpadCentre = Marker("SkidpadCentre", t, p.skidpadCentre);
+    info.skidpadRadius = p.skidpadRadius;
+    const SlopePlan& sl = p.slope;
+    float run = ProvingGroundPieces::SlopeRun(sl);
+    Quaternion up = Quaternion::Euler(-sl.degrees, 0.0f, 0.0f);
+    info.slopeFoot = Marker("SlopeFoot", t, {sl.x, 0.0f, sl.footZ});
+    info.slopeMiddle = Marker("SlopeMiddle", t, {sl.x, sl.rise * 0.5f, sl.footZ + run * 0.5f}, up);
+    info.slopeDegrees = sl.degrees;
+    const JumpPlan& j = p.jump;
+    info.jumpApproach = Marker("JumpApproach", t, {j.x, 0.0f, j.footZ - 60.0f});
+    info.jumpTakeoff = Marker("JumpTakeoff", t, {j.x, 0.0f, j.footZ});
+    float landing = j.footZ + j.takeoffLength + j.gap + j.landingRise + j.landingTop;
+    info.jumpLanding = Marker("JumpLanding", t, {j.x, j.height, landing});
+    info.kicker = Marker("Kicker", t, {p.kicker.x, 0.0f, p.kicker.footZ});
+    info.bumps = Marker("Bumps", t, {p.bumps.x, 0.0f, p.bumps.fromZ});
+    info.wall = Marker("Wall", t, {p.wall.centreX, 0.0f, p.wall.z - p.wall.thickness * 0.5f},
+                       Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    info.route = SceneKit::Points("Route", parent, g.layout.waypoints());
+    info.loopLength = g.layout.length();
+}
+
+// The profile the truck selection is kept in; made here when no earlier scene brought one (it
+// takes up its instance slot when the scene wakes).
+game::SaveUserData& EnsureProfile() {
+    if (game::SaveUserData* existing = game::SaveUserData::instance) return *existing;
+    GameObject* go = GameObject::Create("SaveUserData");
+    auto* profile = go->AddComponent<game::SaveUserData>();
+    FillCatalogue(*profile);
+    return *profile;
+}
+
+void AddPlayer(ProvingGroundInfo& info, const ProvingGroundPlan& p) {
+    const game::SaveUserData& profile = EnsureProfile();
+    GameObject* camera = SceneKit::MainCamera(p.spawn + Vector3{0.0f, 4.0f, -9.0f}, Quaternion::identity());
+    auto* chase = camera->AddComponent<ChaseCamera>();
+    GameObject* driver = GameObject::Create("TruckSelector");
+    auto* selector = driver->AddComponent<TruckSelector>();
+    selector->spawnPosition = p.spawn;
+    selector->spawnRotation = Quaternion::identity();
+    eng::Ref<ChaseCamera> follow(chase);
+    eng::Ref<ProvingGroundInfo> site(info);
+    selector->onSpawned = [follow, site](GameObject& truck) {
+        if (ChaseCamera* c = follow.get()) {
+            c->target = &truck;
+            c->Snap();
+        }
+        if (ProvingGroundInfo* s = site.get()) s->player = &truck;
+    };
+    selector->Select(std::clamp(profile.getSelectedCar(), 0, TruckSelector::kTrucks - 1));
+}
+
+}  // namespace
+
+ProvingGroundInfo* ProvingGround::Build(const ProvingGroundPlan& plan, Options options) {
+    ProvingGroundGeometry g(plan);
+    if (!g.layout.valid()) {
+        eng::Log::Error("The Proving Ground's loop road has no centreline to build");
+        return nullptr;
+    }
+    GameObject* root = GameObject::Create("ProvingGround");
+    auto* info = root->AddComponent<ProvingGroundInfo>();
+    GameObject* env = Ground(GameObject::Create("Environment", &root->transform()));
+    BuildLand(g, &env->transform());
+    BuildPavement(g, &env->transform());
+    BuildPieces(g, &env->transform());
+    BuildFurniture(g, &env->transform());
+    SceneKit::Lighting(g.palette, &root->transform());
+    PlacePoints(g, *info, &root->transform());
+    if (options.player)
+        AddPlayer(*info, plan);
+    else
+        SceneKit::MainCamera(plan.spawn + Vector3{-30.0f, 25.0f, -40.0f},
+                             Quaternion::Euler(25.0f, 35.0f, 0.0f));
+    return info;
+}
+
+void ProvingGround::Register() {
+    eng::SceneManager::Register(ProvingGroundPlan::Default().sceneName,
+                                [](eng::Scene&) { Build(ProvingGroundPlan::Default(), {}); });
+}
+
+}  // namespace content

@@ -1,0 +1,112 @@
+#include "game/vehicles/CarStability.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace game {
+
+using eng::ForceMode;
+using eng::Vector3;
+
+namespace {
+// Below this the push of rolling resistance fades out, so a truck at rest is not nudged about.
+constexpr float kRollingFadeSpeed = 1.0f;
+// Resting on the roof or a side: the truck's up this far from the sky, and about this slow.
+constexpr float kOnItsSideUp = 0.35f;
+constexpr float kRestingSpeed = 2.5f;
+// The push lets go once the truck is this upright and drops onto its wheels.
+constexpr float kUprightUp = 0.85f;
+constexpr float kRightingLift = 0.5f;   // of gravity, to lift the roof off the ground while turning
+constexpr float kRightingGain = 8.0f;   // 1/s, how hard the turn rate is held
+constexpr float kAirSpinDamping = 0.8f;  // 1/s, spin taken out in the air while levelling
+// The yaw hold lets the truck turn this much faster than its grip would, and never reins in below
+// this speed (m/s), so it can still turn on the spot.
+constexpr float kYawHeadroom = 1.15f;
+constexpr float kYawHoldSpeed = 3.0f;
+}  // namespace
+
+float CarStability::Compression(const eng::WheelCollider& wheel) {
+    if (!wheel.isGrounded()) return 0.0f;
+    Vector3 position;
+    eng::Quaternion rotation;
+    wheel.GetWorldPose(position, rotation);
+    const eng::Transform& t = wheel.transform();
+    const float extension = Vector3::Dot(t.TransformPoint(wheel.center()) - position, t.up());
+    return std::clamp(wheel.suspensionDistance() - extension, 0.0f, wheel.suspensionDistance());
+}
+
+void CarStability::AntiRoll(eng::Rigidbody& body, const eng::WheelCollider& left,
+                            const eng::WheelCollider& right, float stiffness) {
+    if (stiffness <= 0.0f || (!left.isGrounded() && !right.isGrounded())) return;
+    const float force = stiffness * (Compression(left) - Compression(right));
+    const Vector3 up = body.transform().up();
+    if (left.isGrounded()) body.AddForceAtPosition(up * force, left.transform().position());
+    if (right.isGrounded()) body.AddForceAtPosition(up * -force, right.transform().position());
+}
+
+void CarStability::Resist(eng::Rigidbody& body, const Vector3& forward, const Vector3& up, bool grounded) const {
+    const Vector3 v = body.velocity();
+    const float speed = v.magnitude();
+    if (speed < 1e-3f) return;
+    Vector3 force = v * (-dragCoefficient * speed);
+    if (grounded) {
+        const float fade = std::min(1.0f, speed / kRollingFadeSpeed);
+        const float weight = body.mass() * -eng::Physics::gravity().y;
+        force += v * (-rollingResistance * weight * fade / speed);
+        const float forwardSpeed = Vector3::Dot(v, forward);
+        force += up * (-downforce * forwardSpeed * forwardSpeed);
+    }
+    body.AddForce(force);
+}
+
+void CarStability::AirControl(eng::Rigidbody& body, float pitchInput, float rollInput) const {
+    const eng::Transform& t = body.transform();
+    const Vector3 forward = t.forward(), right = t.right(), up = t.up();
+    // Turning about +right dips the nose; about +forward lifts the right side.
+    Vector3 spin = right * (pitchInput * airPitch) - forward * (rollInput * airRoll);
+    const float roll = Vector3::Dot(Vector3::Cross(up, Vector3::up()), forward);
+    const float rollRate = Vector3::Dot(body.angularVelocity(), forward);
+    spin += forward * (roll * airLevelling - rollRate * kAirSpinDamping);
+    body.AddTorque(spin, ForceMode::Acceleration);
+}
+
+void CarStability::HoldYaw(eng::Rigidbody& body, float grip) const {
+    const Vector3 up = body.transform().up();
+    const Vector3 v = body.velocity();
+    const float speed = v.magnitude();
+    if (yawAssist <= 0.0f || speed < kYawHoldSpeed) return;
+    const float yaw = Vector3::Dot(body.angularVelocity(), up);
+    const float most = kYawHeadroom * grip * -eng::Physics::gravity().y / speed;
+    const float over = std::fabs(yaw) - most;
+    if (over > 0.0f) body.AddTorque(up * (-std::copysign(over, yaw) * yawAssist), ForceMode::Acceleration);
+}
+
+void CarStability::SelfRight(eng::Rigidbody& body, float dt) {
+    const eng::Transform& t = body.transform();
+    const Vector3 up = t.up();
+    const float upright = up.y;
+    if (righting) {
+        if (upright > kUprightUp) {
+            righting = false;
+            restingTime = 0.0f;
+            return;
+        }
+        Vector3 axis = Vector3::Cross(up, Vector3::up());
+        // Flat on the roof the way round is undecided: roll over the truck's own side.
+        axis = axis.magnitude() > 0.05f ? axis.normalized() : t.forward();
+        const Vector3 wanted = axis * selfRightSpin;
+        body.AddTorque((wanted - body.angularVelocity()) * kRightingGain, ForceMode::Acceleration);
+        body.AddForce(Vector3::up() * (-eng::Physics::gravity().y * kRightingLift), ForceMode::Acceleration);
+        return;
+    }
+    const bool resting = upright < kOnItsSideUp && body.velocity().magnitude() < kRestingSpeed;
+    restingTime = resting ? restingTime + dt : 0.0f;
+    if (restingTime >= selfRightDelay) righting = true;
+}
+
+}  // namespace game
