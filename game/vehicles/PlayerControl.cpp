@@ -6,6 +6,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/vehicles/CarDriveInput.h"
 #include "game/vehicles/InputManager.h"
+#include "game/vehicles/LightDrive.h"
 #include "game/vehicles/MobileControlManager.h"
 #include "game/vehicles/UIButton.h"
 
@@ -29,7 +30,9 @@ float Value(const eng::Ref<UIButton>& b) {
 
 }  // namespace
 
-void PlayerControl::Awake() {}
+void PlayerControl::Awake() {
+    lightDrive = GetComponent<LightDrive>();
+}
 
 void PlayerControl::Start() {
     if (!InputManager::instance) {
@@ -111,7 +114,13 @@ void PlayerControl::MobileReading() {
 
 void PlayerControl::SendInputs(float throttle, float brake, float steer, float handbrake, bool nitro) {
     if (brake > 0.0f) throttle = 0.0f;
-    (void)throttle, (void)brake, (void)steer, (void)handbrake, (void)nitro;
+    if (LightDrive* drive = lightDrive.get()) {
+        drive->brake = brake;
+        drive->steer = steer;
+        drive->handbrake = handbrake;
+        drive->throttle = throttle;
+        drive->usingNitro = nitro;
+    }
 }
 
 void PlayerControl::Respawn() {
