@@ -21,8 +21,10 @@ const Color kDark{0.10f, 0.10f, 0.11f, 1.0f};
 const Color kYellow{0.95f, 0.78f, 0.10f, 1.0f};
 const Color kRed{0.78f, 0.16f, 0.12f, 1.0f};
 const Color kConcrete{0.62f, 0.58f, 0.52f, 1.0f};  // the test pieces
-const Color kSlab{0.44f, 0.42f, 0.39f, 1.0f};      // the yard, darker so the pieces stand out
-constexpr float kSkirt = 0.6f;                     // pavement edges reach down this far to meet the land
+// Painted sides read as built pieces even turned away from the sun.
+const Color kSide{0.74f, 0.45f, 0.27f, 1.0f};
+const Color kSlab{0.44f, 0.42f, 0.39f, 1.0f};  // the yard, darker so the pieces stand out
+constexpr float kSkirt = 0.6f;                 // pavement edges reach down this far to meet the land
 constexpr float kPaintLift = 0.025f;
 
 // A flat quad lying on the pavement, lifted clear of it (x0 < x1, z0 < z1).
@@ -201,8 +203,7 @@ MeshData ProvingGroundPieces::Slope(const SlopePlan& s) {
     float run = SlopeRun(s);
     float z0 = s.footZ, z1 = z0 + run, z2 = z1 + s.topLength, z3 = z2 + run;
     MeshData m;
-    AddProfile(m, s.x, s.width, {{z0, 0.0f}, {z1, s.rise}, {z2, s.rise}, {z3, 0.0f}}, kConcrete,
-               Shade(kConcrete, 0.8f));
+    AddProfile(m, s.x, s.width, {{z0, 0.0f}, {z1, s.rise}, {z2, s.rise}, {z3, 0.0f}}, kConcrete, kSide);
     // Yellow edge lines up both faces and across the crest, so the grade reads from afar.
     for (int side = -1; side <= 1; side += 2) {
         float x0 = s.x + side * (s.width * 0.5f - 0.2f), x1 = x0 - side * 0.35f;
@@ -222,8 +223,7 @@ MeshData ProvingGroundPieces::Slope(const SlopePlan& s) {
 MeshData ProvingGroundPieces::Jump(const JumpPlan& j) {
     float z0 = j.footZ, z1 = z0 + j.takeoffLength, z2 = z1 + j.tableLength, z3 = z2 + j.landingLength;
     MeshData m;
-    AddProfile(m, j.x, j.width, {{z0, 0.0f}, {z1, j.height}, {z2, j.height}, {z3, 0.0f}}, kConcrete,
-               Shade(kConcrete, 0.8f));
+    AddProfile(m, j.x, j.width, {{z0, 0.0f}, {z1, j.height}, {z2, j.height}, {z3, 0.0f}}, kConcrete, kSide);
     SegmentStripes(m, j.x, j.width, {z0, 0.0f}, {z1, j.height}, 5, kYellow, kDark);
     SegmentStripes(m, j.x, j.width, {z1, j.height}, {z1 + 1.2f, j.height}, 1, kRed, kRed);
     SegmentStripes(m, j.x, j.width, {z2 - 1.2f, j.height}, {z2, j.height}, 1, kWhite, kWhite);
