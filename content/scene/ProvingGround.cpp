@@ -101,9 +101,13 @@ void BuildPieces(const ProvingGroundGeometry& g, Transform* parent) {
     auto asphalt = ContentMaterials::Surface(SurfaceLayer::Asphalt);
     GameObject* pieces = GameObject::Create("TestPieces", parent);
     Transform* t = &pieces->transform();
-    SceneKit::Solid("Slope", t, g.slope, world, asphalt);
-    SceneKit::Solid("Jump", t, g.jump, world, asphalt);
-    SceneKit::Solid("Kicker", t, g.kicker, world, asphalt);
+    auto piece = [&](const char* name, const Piece& p) {
+        GameObject* solid = SceneKit::Solid(name, t, p.solid, world, asphalt);
+        SceneKit::Drawn("Paint", &solid->transform(), p.paint, {world}, false);
+    };
+    piece("Slope", g.slope);
+    piece("Jump", g.jump);
+    piece("Kicker", g.kicker);
     SceneKit::Solid("Bumps", t, g.bumps, world, asphalt);
     const WallPlan& w = g.plan.wall;
     GameObject* wall = Ground(SceneKit::Drawn("Wall", t, g.wall, {world}));

@@ -58,6 +58,7 @@ ProvingGroundGeometry::ProvingGroundGeometry(const ProvingGroundPlan& p)
     }
     RoadIndex roadIndex(layout);
     terrain = TrackTerrain::Build(layout, roadIndex, palette);
+    SinkUnderRoad();
     LevelTheLand();
     terrainTiles = TerrainMesher::BuildTiles(terrain, palette, kTerrainTileCells);
     roads = RoadMesher::Build(layout, terrain, roadIndex, palette);
@@ -76,6 +77,32 @@ ProvingGroundGeometry::ProvingGroundGeometry(const ProvingGroundPlan& p)
 
 float ProvingGroundGeometry::DistanceToPavement(float x, float z) const {
     return std::min(plan.strip.DistanceTo(x, z), plan.yard.DistanceTo(x, z));
+}
+
+void ProvingGroundGeometry::SinkUnderRoad() {
+    // The land's cells are big here (the site is large), and across a banked corner a cell's flat
+    // triangle can rise through the low side of the road: sink every cell that does, until none does.
+    const float hw = plan.loop.roadWidth * 0.5f;
+    auto cellOf = [&](float v, float origin, int cells) {
+        return std::clamp(static_cast<int>(std::floor((v - origin) / terrain.cellSize)), 0, cells - 1);
+    };
+    for (int pass = 0; pass < 4; ++pass) {
+        int sunk = 0;
+        for (const RoadSample& s : layout.samples())
+            for (float lateral = -hw - 0.5f; lateral <= hw + 0.5f; lateral += 1.0f) {
+                Vector3 p = s.SurfaceAt(lateral);
+                if (terrain.HeightAt(p.x, p.z) <= p.y - kUnderRoad * 0.6f) continue;
+                int cx = cellOf(p.x, terrain.origin.x, terrain.cellsX),
+                    cz = cellOf(p.z, terrain.origin.z, terrain.cellsZ);
+                for (int dz = 0; dz <= 1; ++dz)
+                    for (int dx = 0; dx <= 1; ++dx) {
+                        float& h = terrain.height(cx + dx, cz + dz);
+                        h = std::min(h, p.y - kUnderRoad);
+                    }
+                ++sunk;
+            }
+        if (sunk == 0) break;
+    }
 }
 
 void ProvingGroundGeometry::LevelTheLand() {
@@ -201,7 +228,8 @@ int ProvingGroundGeometry::triangleCount() const {
     for (const MeshData& m : roads.structures) n += m.triangleCount();
     for (const MeshData& m : strip) n += m.triangleCount();
     for (const MeshData& m : props) n += m.triangleCount();
-    for (const MeshData* m : {&yard, &slope, &jump, &kicker, &bumps, &wall, &startGantry})
+    for (const MeshData* m : {&yard, &slope.solid, &slope.paint, &jump.solid, &jump.paint, &kicker.solid,
+                              &kicker.paint, &bumps, &wall, &startGantry})
         n += m->triangleCount();
     return n;
 }
@@ -214,7 +242,8 @@ uint64_t ProvingGroundGeometry::Fingerprint() const {
     for (const MeshData& m : roads.structures) mix(m.Fingerprint());
     for (const MeshData& m : strip) mix(m.Fingerprint());
     for (const MeshData& m : props) mix(m.Fingerprint());
-    for (const MeshData* m : {&yard, &slope, &jump, &kicker, &bumps, &wall, &startGantry})
+    for (const MeshData* m : {&yard, &slope.solid, &slope.paint, &jump.solid, &jump.paint, &kicker.solid,
+                              &kicker.paint, &bumps, &wall, &startGantry})
         mix(m->Fingerprint());
     for (float v : terrain.heights) mix(static_cast<uint64_t>(static_cast<int64_t>(v * 1000.0f)));
     return h;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "content/geometry/MeshShapes.h"
-#include "content/tracks/TrackFurniture.h"
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
 
@@ -199,44 +198,45 @@ float ProvingGroundPieces::SlopeRun(const SlopePlan& s) {
     return s.rise / std::tan(s.degrees * Mathf::Deg2Rad);
 }
 
-MeshData ProvingGroundPieces::Slope(const SlopePlan& s) {
+Piece ProvingGroundPieces::Slope(const SlopePlan& s) {
     float run = SlopeRun(s);
     float z0 = s.footZ, z1 = z0 + run, z2 = z1 + s.topLength, z3 = z2 + run;
-    MeshData m;
-    AddProfile(m, s.x, s.width, {{z0, 0.0f}, {z1, s.rise}, {z2, s.rise}, {z3, 0.0f}}, kConcrete, kSide);
+    Piece p;
+    AddProfile(p.solid, s.x, s.width, {{z0, 0.0f}, {z1, s.rise}, {z2, s.rise}, {z3, 0.0f}}, kConcrete, kSide);
     // Yellow edge lines up both faces and across the crest, so the grade reads from afar.
     for (int side = -1; side <= 1; side += 2) {
         float x0 = s.x + side * (s.width * 0.5f - 0.2f), x1 = x0 - side * 0.35f;
         float lo = std::min(x0, x1), hi = std::max(x0, x1);
         Vector3 lift = Vector3::up() * kPaintLift;
-        m.AddFlatQuad(Vector3{lo, 0, z0} + lift, Vector3{lo, s.rise, z1} + lift,
-                      Vector3{hi, s.rise, z1} + lift, Vector3{hi, 0, z0} + lift, kYellow);
-        m.AddFlatQuad(Vector3{lo, s.rise, z1} + lift, Vector3{lo, s.rise, z2} + lift,
-                      Vector3{hi, s.rise, z2} + lift, Vector3{hi, s.rise, z1} + lift, kYellow);
-        m.AddFlatQuad(Vector3{lo, s.rise, z2} + lift, Vector3{lo, 0, z3} + lift, Vector3{hi, 0, z3} + lift,
-                      Vector3{hi, s.rise, z2} + lift, kYellow);
+        p.paint.AddFlatQuad(Vector3{lo, 0, z0} + lift, Vector3{lo, s.rise, z1} + lift,
+                            Vector3{hi, s.rise, z1} + lift, Vector3{hi, 0, z0} + lift, kYellow);
+        p.paint.AddFlatQuad(Vector3{lo, s.rise, z1} + lift, Vector3{lo, s.rise, z2} + lift,
+                            Vector3{hi, s.rise, z2} + lift, Vector3{hi, s.rise, z1} + lift, kYellow);
+        p.paint.AddFlatQuad(Vector3{lo, s.rise, z2} + lift, Vector3{lo, 0, z3} + lift,
+                            Vector3{hi, 0, z3} + lift, Vector3{hi, s.rise, z2} + lift, kYellow);
     }
-    SegmentStripes(m, s.x, s.width * 0.35f, {z1 + 1.0f, s.rise}, {z2 - 1.0f, s.rise}, 5, kYellow, kDark);
-    return m;
+    SegmentStripes(p.paint, s.x, s.width * 0.35f, {z1 + 1.0f, s.rise}, {z2 - 1.0f, s.rise}, 5, kYellow,
+                   kDark);
+    return p;
 }
 
-MeshData ProvingGroundPieces::Jump(const JumpPlan& j) {
+Piece ProvingGroundPieces::Jump(const JumpPlan& j) {
     float z0 = j.footZ, z1 = z0 + j.takeoffLength, z2 = z1 + j.tableLength, z3 = z2 + j.landingLength;
-    MeshData m;
-    AddProfile(m, j.x, j.width, {{z0, 0.0f}, {z1, j.height}, {z2, j.height}, {z3, 0.0f}}, kConcrete, kSide);
-    SegmentStripes(m, j.x, j.width, {z0, 0.0f}, {z1, j.height}, 5, kYellow, kDark);
-    SegmentStripes(m, j.x, j.width, {z1, j.height}, {z1 + 1.2f, j.height}, 1, kRed, kRed);
-    SegmentStripes(m, j.x, j.width, {z2 - 1.2f, j.height}, {z2, j.height}, 1, kWhite, kWhite);
-    SegmentStripes(m, j.x, j.width, {z2, j.height}, {z3, 0.0f}, 6, kYellow, kDark);
-    return m;
+    Piece p;
+    AddProfile(p.solid, j.x, j.width, {{z0, 0.0f}, {z1, j.height}, {z2, j.height}, {z3, 0.0f}}, kConcrete,
+               kSide);
+    SegmentStripes(p.paint, j.x, j.width, {z0, 0.0f}, {z1, j.height}, 5, kYellow, kDark);
+    SegmentStripes(p.paint, j.x, j.width, {z1, j.height}, {z1 + 1.2f, j.height}, 1, kRed, kRed);
+    SegmentStripes(p.paint, j.x, j.width, {z2 - 1.2f, j.height}, {z2, j.height}, 1, kWhite, kWhite);
+    SegmentStripes(p.paint, j.x, j.width, {z2, j.height}, {z3, 0.0f}, 6, kYellow, kDark);
+    return p;
 }
 
-MeshData ProvingGroundPieces::Kicker(const KickerPlan& k) {
-    MeshData m;
-    Pose pose;
-    pose.position = {k.x, 0.0f, k.footZ};
-    m.Append(TrackFurniture::Ramp(k.width, k.length, k.height), pose);
-    return m;
+Piece ProvingGroundPieces::Kicker(const KickerPlan& k) {
+    Piece p;
+    AddProfile(p.solid, k.x, k.width, {{k.footZ, 0.0f}, {k.footZ + k.length, k.height}}, kConcrete, kSide);
+    SegmentStripes(p.paint, k.x, k.width, {k.footZ, 0.0f}, {k.footZ + k.length, k.height}, 5, kYellow, kDark);
+    return p;
 }
 
 MeshData ProvingGroundPieces::Bumps(const BumpsPlan& b) {
