@@ -100,8 +100,7 @@ TEST_F(CarAITest, ItWritesNothingWhileTheTruckCannotBeControlled) {
 
 TEST_F(CarAITest, StuckAgainstAWallItBacksOffAndTurns) {
     Scene s = Build(CarAI::NavigationMode::ChaseTarget);
-    eng::GameObject* wall = test::rigs::BuildFlatGround(40.0f, 2.0f, 4.0f);
-    wall->transform().SetPosition({0.0f, 2.0f, 12.0f});
+    BuildWall({0.0f, 2.0f, 12.0f}, {40.0f, 4.0f, 2.0f});
     s.target->transform().SetPosition({0.0f, 0.0f, 60.0f});  // straight through the wall
     s.ai->target = &s.target->transform();
     bool backed = false;
