@@ -37,6 +37,7 @@ constexpr float kLimiterBand = 0.03f;
 // however hard it corners.
 constexpr float kTyreMargin = 1.05f;
 constexpr float kMinPullShare = 0.2f;
+constexpr float kShiftSlip = 1.08f;
 
 // Shares of an axle's torque for its left and right wheel from their spins along the torque: the
 // faster one gets less, by the lock of the differential.
@@ -76,6 +77,14 @@ void CarDrive::Start() {
         c->SetSidewaysFriction(s);
     }
     torques_.assign(wheels.size(), 0.0f);
+    radius_ = 0.0f;
+    int powered = 0;
+    for (const CarWheel& w : wheels)
+        if (w.collider && w.powered) {
+            radius_ += w.collider->radius();
+            ++powered;
+        }
+    if (powered > 0) radius_ /= static_cast<float>(powered);
     SwitchLights();
 }
 
@@ -223,8 +232,9 @@ void CarDrive::Drive(float pedal, float dt) {
             ++powered;
         }
     if (powered > 0) spin /= static_cast<float>(powered);
-    // No shifting in the air, where the wheels spin free.
-    if (grounded_ > 0) gearbox.Update(spin, dt);
+    // Shifts go by the road speed (allowing the tyres their usual slip), so wheelspin, the boost or
+    // a jump does not run the gears up.
+    if (grounded_ > 0 && radius_ > 0.0f) gearbox.Update(forwardSpeed_ / radius_ * kShiftSlip, dt);
     else gearbox.Hold(dt);
 
     const float ratio = gearbox.ratio();

@@ -121,6 +121,7 @@ private:
     float forwardSpeed_ = 0.0f;
     float engineRpm_ = 0.0f;
     float steerAngle_ = 0.0f;
+    float radius_ = 0.0f;  // of the powered wheels
 };
 
 }  // namespace game

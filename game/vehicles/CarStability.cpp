@@ -15,14 +15,16 @@ using eng::Vector3;
 
 namespace {
 // Below this the push of rolling resistance fades out, so a truck at rest is not nudged about.
-constexpr float kRollingFadeSpeed = 1.0f;
+constexpr float kRollingFadeSpeed = 0.2f;
 // Resting on the roof or a side: the truck's up this far from the sky, and about this slow.
 constexpr float kOnItsSideUp = 0.35f;
 constexpr float kRestingSpeed = 2.5f;
 // The push lets go once the truck is this upright and drops onto its wheels.
-constexpr float kUprightUp = 0.85f;
+constexpr float kUprightUp = 0.9f;
 constexpr float kRightingLift = 0.5f;   // of gravity, to lift the roof off the ground while turning
 constexpr float kRightingGain = 8.0f;   // 1/s, how hard the turn rate is held
+constexpr float kRightingEase = 1.2f;
+constexpr float kLiftUntilUp = 0.3f;    // the lift holds it up until it is this far round   // radians from upright where the turn starts to slow
 constexpr float kAirSpinDamping = 0.8f;  // 1/s, spin taken out in the air while levelling
 // The yaw hold lets the truck turn this much faster than its grip would, and never reins in below
 // this speed (m/s), so it can still turn on the spot.
@@ -99,9 +101,12 @@ void CarStability::SelfRight(eng::Rigidbody& body, float dt) {
         Vector3 axis = Vector3::Cross(up, Vector3::up());
         // Flat on the roof the way round is undecided: roll over the truck's own side.
         axis = axis.magnitude() > 0.05f ? axis.normalized() : t.forward();
-        const Vector3 wanted = axis * selfRightSpin;
+        // Slowing as it comes round, so it drops onto its wheels instead of tumbling on.
+        const float left = std::acos(std::clamp(upright, -1.0f, 1.0f));
+        const Vector3 wanted = axis * (selfRightSpin * std::clamp(left / kRightingEase, 0.25f, 1.0f));
         body.AddTorque((wanted - body.angularVelocity()) * kRightingGain, ForceMode::Acceleration);
-        body.AddForce(Vector3::up() * (-eng::Physics::gravity().y * kRightingLift), ForceMode::Acceleration);
+        if (upright < kLiftUntilUp)
+            body.AddForce(Vector3::up() * (-eng::Physics::gravity().y * kRightingLift), ForceMode::Acceleration);
         return;
     }
     const bool resting = upright < kOnItsSideUp && body.velocity().magnitude() < kRestingSpeed;

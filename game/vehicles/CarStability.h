@@ -24,7 +24,7 @@ struct CarStability {
     // while the handbrake is pulled); 1/s.
     float yawAssist = 10.0f;
     float selfRightDelay = 2.0f;       // s resting on the roof or a side before the push
-    float selfRightSpin = 2.2f;        // rad/s the push turns the truck at
+    float selfRightSpin = 1.8f;        // rad/s the push turns the truck at
 
     // State.
     float restingTime = 0.0f;  // s spent resting on the roof or a side
