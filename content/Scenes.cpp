@@ -9,6 +9,7 @@
 #include "content/icons/InterfaceIcons.h"
 #include "content/kit/ContentMaterials.h"
 #include "content/scene/ArenaScene.h"
+#include "content/scene/DriveControlsPreview.h"
 #include "content/scene/ProvingGround.h"
 #include "content/scene/SandboxScene.h"
 #include "content/scene/Showroom.h"
@@ -36,6 +37,7 @@ void RegisterScenes() {
     ArenaScene::RegisterAll();
     GameIcons::Register();
     GalleryScene::Register();
+    RegisterDriveControlsPreview();
     ProvingGround::Register();
     // The Proving Ground opens first until the game has its splash and menu.
     std::vector<std::string> build = {"Proving Ground", "Sandbox"};

@@ -6,7 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/OnScreenStick.h"
+#include "game/vehicles/PlayerControl.h"
 #include "game/vehicles/SteeringWheel.h"
 #include "game/vehicles/UIButton.h"
 #include "game/vehicles/VehicleDriveSettings.h"
@@ -24,7 +26,11 @@ float Value(const eng::Ref<UIButton>& b) {
 
 void CarMobileControls::Awake() {
     instance = this;
-    // The controls are found once, hidden panels included.
+}
+
+void CarMobileControls::Start() {
+    // Found once, hidden panels included; in Start, so controls built during play (after the
+    // component was added) are found too.
     for (size_t i = 0; i < panels.size(); ++i) {
         eng::GameObject* panel = panels[i].get();
         if (!panel) continue;
@@ -55,7 +61,28 @@ void CarMobileControls::Awake() {
         }
         c.stick = panel->GetComponentInChildren<eng::OnScreenStick>(true);
     }
+    WireRaceButtons();
     ShowCurrentPanel();
+}
+
+void CarMobileControls::WireRaceButtons() {
+    eng::GameObject* group = raceButtons.get();
+    if (!group) return;
+    for (UIButton* b : group->GetComponentsInChildren<UIButton>(true)) {
+        auto* click = b->GetComponent<eng::Button>();
+        if (!click) continue;
+        if (b->buttonAction == UIButton::ButtonAction::Respawn) {
+            click->onClick.AddPersistentListener([] {
+                eng::GameObject* player = eng::GameObject::FindWithTag("Player");
+                if (auto* control = player ? player->GetComponent<PlayerControl>() : nullptr)
+                    control->Respawn();
+            });
+        } else if (b->buttonAction == UIButton::ButtonAction::Pause) {
+            click->onClick.AddPersistentListener([] {
+                if (PlayerControl::raceManagerPause) PlayerControl::raceManagerPause();
+            });
+        }
+    }
 }
 
 void CarMobileControls::OnDestroy() {
@@ -83,6 +110,7 @@ void CarMobileControls::ShowCurrentPanel() {
             p->SetActive(false);
     if (type >= 0)
         if (auto* p = panels[static_cast<size_t>(type)].get(); p && !p->activeSelf()) p->SetActive(true);
+    if (auto* race = raceButtons.get(); race && race->activeSelf() != shown()) race->SetActive(shown());
 }
 
 float CarMobileControls::TiltSteer(float tiltX, float neutralZone, float fullLock) {

@@ -25,6 +25,9 @@ public:
 
     // Indexed by VehicleDriveSettings::MobileControllerType.
     std::array<eng::Ref<eng::GameObject>, 4> panels;
+    // Respawn, camera and pause buttons, shown with whichever panel is: respawn asks the player's
+    // vehicle (tagged "Player") to respawn, pause asks the race; camera waits for a race camera.
+    eng::Ref<eng::GameObject> raceButtons;
     bool showWithoutTouchScreen = false;
     // Sideways tilt in g: below the neutral zone the truck goes straight (a phone held flat wobbles
     // a little); full lock at fullLockTilt.
@@ -32,6 +35,7 @@ public:
     float fullLockTilt = 0.45f;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
 
@@ -49,6 +53,7 @@ private:
         eng::Ref<eng::OnScreenStick> stick;
     };
     void ShowCurrentPanel();
+    void WireRaceButtons();
     int current() const;
     std::array<Controls, 4> controls_;
 };

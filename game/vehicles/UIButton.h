@@ -1,6 +1,11 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
+
+namespace eng {
+class Graphic;
+}
 
 namespace game {
 
@@ -24,6 +29,8 @@ public:
     float inputValue = 0.0f;        // 0..1
     float inputSensitivity = 1.5f;  // units per second
     bool buttonPressed = false;
+    // Optional: a graphic whose opacity follows the value, so the thumb sees the press.
+    eng::Ref<eng::Graphic> highlight;
 
     void OnPointerDown(eng::PointerEventData& e) override;
     void OnPointerUp(eng::PointerEventData& e) override;
@@ -32,6 +39,9 @@ public:
 protected:
     // A hidden panel gets no pointer-up: let go, so the button is not held when it shows again.
     void OnDisable() override;
+
+private:
+    void ShowValue();
 };
 
 }  // namespace game
