@@ -9,6 +9,7 @@
 #include "content/kit/MeshBaker.h"
 #include "content/kit/SceneKit.h"
 #include "content/scene/ChaseCamera.h"
+#include "content/scene/ProvingGroundAutopilot.h"
 #include "content/scene/ProvingGroundGeometry.h"
 #include "content/scene/ProvingGroundInfo.h"
 #include "content/scene/ProvingGroundPieces.h"
@@ -83,12 +84,14 @@ void BuildPavement(const ProvingGroundGeometry& g, Transform* parent) {
     for (size_t i = 0; i < g.strip.size(); ++i)
         Ground(SceneKit::Drawn("Strip " + Two(i), &strip->transform(), g.strip[i], {world}, false));
     const PlanRect& s = p.strip;
-    SolidBox("StripCollider", &strip->transform(), s.centre() + Vector3{0, -0.5f, 0},
-             {s.maxX - s.minX, 1.0f, s.maxZ - s.minZ}, asphalt);
+    // Deep, so a truck that lands hard and sinks into one is always pushed back out of its top.
+    const float depth = 4.0f;
+    SolidBox("StripCollider", &strip->transform(), s.centre() + Vector3{0, -depth * 0.5f, 0},
+             {s.maxX - s.minX, depth, s.maxZ - s.minZ}, asphalt);
     GameObject* yard = Ground(SceneKit::Drawn("Yard", parent, g.yard, {world}, false));
     const PlanRect& y = p.yard;
-    SolidBox("YardCollider", &yard->transform(), y.centre() + Vector3{0, -0.5f, 0},
-             {y.maxX - y.minX, 1.0f, y.maxZ - y.minZ}, asphalt);
+    SolidBox("YardCollider", &yard->transform(), y.centre() + Vector3{0, -depth * 0.5f, 0},
+             {y.maxX - y.minX, depth, y.maxZ - y.minZ}, asphalt);
 }
 
 void BuildPieces(const ProvingGroundGeometry& g, Transform* parent) {
@@ -97,8 +100,7 @@ void BuildPieces(const ProvingGroundGeometry& g, Transform* parent) {
     GameObject* pieces = GameObject::Create("TestPieces", parent);
     Transform* t = &pieces->transform();
     SceneKit::Solid("Slope", t, g.slope, world, asphalt);
-    SceneKit::Solid("JumpTakeoff", t, g.jumpTakeoff, world, asphalt);
-    SceneKit::Solid("JumpLanding", t, g.jumpLanding, world, asphalt);
+    SceneKit::Solid("Jump", t, g.jump, world, asphalt);
     SceneKit::Solid("Kicker", t, g.kicker, world, asphalt);
     SceneKit::Solid("Bumps", t, g.bumps, world, asphalt);
     const WallPlan& w = g.plan.wall;
@@ -167,7 +169,7 @@ void PlacePoints(const ProvingGroundGeometry& g, ProvingGroundInfo& info, Transf
     const JumpPlan& j = p.jump;
     info.jumpApproach = Marker("JumpApproach", t, {j.x, 0.0f, j.footZ - 60.0f});
     info.jumpTakeoff = Marker("JumpTakeoff", t, {j.x, 0.0f, j.footZ});
-    float landing = j.footZ + j.takeoffLength + j.gap + j.landingRise + j.landingTop;
+    float landing = j.footZ + j.takeoffLength + j.tableLength;
     info.jumpLanding = Marker("JumpLanding", t, {j.x, j.height, landing});
     info.kicker = Marker("Kicker", t, {p.kicker.x, 0.0f, p.kicker.footZ});
     info.bumps = Marker("Bumps", t, {p.bumps.x, 0.0f, p.bumps.fromZ});
@@ -187,7 +189,69 @@ game::SaveUserData& EnsureProfile() {
     return *profile;
 }
 
-void AddPlayer(ProvingGroundInfo& info, const ProvingGroundPlan& p) {
+// Off the start and along under the test pieces, round through the skid pad to line up on the
+// jump, over it, back to the strip, flat out up it, across the sand onto the loop road's east side,
+// and then round the loop.
+void PlanTour(ProvingGroundAutopilot& pilot, const ProvingGroundGeometry& g) {
+    const ProvingGroundPlan& p = g.plan;
+    const JumpPlan& j = p.jump;
+    const float jumpKmh = 75.0f;
+    const float table = j.footZ + j.takeoffLength + j.tableLength * 0.5f;
+    const float x = j.x;
+    pilot.tour = {
+        {{0, 0, 10}},
+        {{-8, 0, 30}},
+        {{-25, 0, 43}},
+        {{-50, 0, 48}},
+        {{-100, 0, 48}},
+        {{-140, 0, 46}},
+        {{-165, 0, 42}},
+        {{-176, 0, 31}},
+        {{-180, 0, 16}},
+        {{-176, 0, 1}},
+        {{-165, 0, -10}},
+        {{-150, 0, -14}},
+        {{-135, 0, -11}},
+        {{-122, 0, -2}},
+        {{x - 3, 0, 12}},
+        {{x, 0, 26}},
+        {{x, 0, 50}, jumpKmh},
+        {{x, 0, 80}, jumpKmh},
+        {{x, 0, j.footZ}, jumpKmh},
+        {{x, j.height, table}, jumpKmh},
+        {{x, 0, 175}},
+        {{x, 0, 200}},
+        {{x + 5, 0, 215}},
+        {{x + 18, 0, 235}},
+        {{x + 40, 0, 245}},
+        {{-40, 0, 248}},
+        {{-15, 0, 255}},
+        {{-3, 0, 270}},
+        {{0, 0, 290}},
+        {{0, 0, 450}},
+        {{0, 0, 700}},
+        {{35, 0, 790}},
+        {{80, 0, 870}},
+        {{102, 0, 930}},
+    };
+    // Onto the loop where its east side runs north, past the tour's end.
+    float eastX = -1e9f;
+    for (const Vector3& c : p.loop.controlPoints) eastX = std::max(eastX, c.x);
+    const std::vector<TrackPoint>& route = g.layout.waypoints();
+    size_t join = 0;
+    float best = 1e9f;
+    for (size_t i = 0; i < route.size(); ++i) {
+        float d = Vector3::Distance(route[i].position, {eastX, 0.0f, 990.0f});
+        if (d < best) best = d, join = i;
+    }
+    pilot.loop.clear();
+    for (size_t k = 0; k < route.size(); ++k)
+        pilot.loop.push_back({route[(join + k) % route.size()].position});
+    pilot.PlanSpeeds();
+}
+
+void AddPlayer(ProvingGroundInfo& info, const ProvingGroundGeometry& g, bool autopilot) {
+    const ProvingGroundPlan& p = g.plan;
     const game::SaveUserData& profile = EnsureProfile();
     GameObject* camera = SceneKit::MainCamera(p.spawn + Vector3{0.0f, 4.0f, -9.0f}, Quaternion::identity());
     auto* chase = camera->AddComponent<ChaseCamera>();
@@ -197,12 +261,18 @@ void AddPlayer(ProvingGroundInfo& info, const ProvingGroundPlan& p) {
     selector->spawnRotation = Quaternion::identity();
     eng::Ref<ChaseCamera> follow(chase);
     eng::Ref<ProvingGroundInfo> site(info);
-    selector->onSpawned = [follow, site](GameObject& truck) {
+    eng::Ref<ProvingGroundAutopilot> pilot;
+    if (autopilot) {
+        pilot = GameObject::Create("Autopilot")->AddComponent<ProvingGroundAutopilot>();
+        PlanTour(*pilot, g);
+    }
+    selector->onSpawned = [follow, site, pilot](GameObject& truck) {
         if (ChaseCamera* c = follow.get()) {
             c->target = &truck;
             c->Snap();
         }
         if (ProvingGroundInfo* s = site.get()) s->player = &truck;
+        if (ProvingGroundAutopilot* a = pilot.get()) a->truck = &truck;
     };
     selector->Select(std::clamp(profile.getSelectedCar(), 0, TruckSelector::kTrucks - 1));
 }
@@ -225,7 +295,7 @@ ProvingGroundInfo* ProvingGround::Build(const ProvingGroundPlan& plan, Options o
     SceneKit::Lighting(g.palette, &root->transform());
     PlacePoints(g, *info, &root->transform());
     if (options.player)
-        AddPlayer(*info, plan);
+        AddPlayer(*info, g, options.autopilot);
     else
         SceneKit::MainCamera(plan.spawn + Vector3{-30.0f, 25.0f, -40.0f},
                              Quaternion::Euler(25.0f, 35.0f, 0.0f));

@@ -65,8 +65,7 @@ ProvingGroundGeometry::ProvingGroundGeometry(const ProvingGroundPlan& p)
     strip = ProvingGroundPieces::Strip(plan, palette);
     yard = ProvingGroundPieces::Yard(plan);
     slope = ProvingGroundPieces::Slope(plan.slope);
-    jumpTakeoff = ProvingGroundPieces::JumpTakeoff(plan.jump);
-    jumpLanding = ProvingGroundPieces::JumpLanding(plan.jump);
+    jump = ProvingGroundPieces::Jump(plan.jump);
     kicker = ProvingGroundPieces::Kicker(plan.kicker);
     bumps = ProvingGroundPieces::Bumps(plan.bumps);
     wall = ProvingGroundPieces::Wall(plan.wall);
@@ -202,8 +201,7 @@ int ProvingGroundGeometry::triangleCount() const {
     for (const MeshData& m : roads.structures) n += m.triangleCount();
     for (const MeshData& m : strip) n += m.triangleCount();
     for (const MeshData& m : props) n += m.triangleCount();
-    for (const MeshData* m :
-         {&yard, &slope, &jumpTakeoff, &jumpLanding, &kicker, &bumps, &wall, &startGantry})
+    for (const MeshData* m : {&yard, &slope, &jump, &kicker, &bumps, &wall, &startGantry})
         n += m->triangleCount();
     return n;
 }
@@ -216,8 +214,7 @@ uint64_t ProvingGroundGeometry::Fingerprint() const {
     for (const MeshData& m : roads.structures) mix(m.Fingerprint());
     for (const MeshData& m : strip) mix(m.Fingerprint());
     for (const MeshData& m : props) mix(m.Fingerprint());
-    for (const MeshData* m :
-         {&yard, &slope, &jumpTakeoff, &jumpLanding, &kicker, &bumps, &wall, &startGantry})
+    for (const MeshData* m : {&yard, &slope, &jump, &kicker, &bumps, &wall, &startGantry})
         mix(m->Fingerprint());
     for (float v : terrain.heights) mix(static_cast<uint64_t>(static_cast<int64_t>(v * 1000.0f)));
     return h;

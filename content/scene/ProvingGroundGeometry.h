@@ -31,7 +31,7 @@ struct ProvingGroundGeometry {
     std::vector<MeshData> terrainTiles;
     RoadMeshes roads;
     std::vector<MeshData> strip;
-    MeshData yard, slope, jumpTakeoff, jumpLanding, kicker, bumps, wall;
+    MeshData yard, slope, jump, kicker, bumps, wall;
     MeshData startGantry;  // over the start line, in its own frame (x across the strip)
     MeshData marker;       // a distance board beside the strip, in its own frame
     std::vector<MeshData> props;

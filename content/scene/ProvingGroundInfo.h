@@ -23,7 +23,7 @@ public:
     float slopeDegrees = 0.0f;
     eng::Ref<eng::GameObject> jumpApproach;  // 60 m before the take-off, facing it
     eng::Ref<eng::GameObject> jumpTakeoff;   // the foot of the take-off ramp
-    eng::Ref<eng::GameObject> jumpLanding;   // where the landing's run-out begins
+    eng::Ref<eng::GameObject> jumpLanding;   // the top of the landing slope, past the table
     eng::Ref<eng::GameObject> kicker;        // the foot of the lone kicker
     eng::Ref<eng::GameObject> bumps;         // the start of the bump lane
     eng::Ref<eng::GameObject> wall;          // the middle of the crash wall's face

@@ -219,21 +219,14 @@ MeshData ProvingGroundPieces::Slope(const SlopePlan& s) {
     return m;
 }
 
-MeshData ProvingGroundPieces::JumpTakeoff(const JumpPlan& j) {
-    MeshData m;
-    Pose pose;
-    pose.position = {j.x, 0.0f, j.footZ};
-    m.Append(TrackFurniture::Ramp(j.width, j.takeoffLength, j.height), pose);
-    return m;
-}
-
-MeshData ProvingGroundPieces::JumpLanding(const JumpPlan& j) {
-    float z0 = j.footZ + j.takeoffLength + j.gap;
-    float z1 = z0 + j.landingRise, z2 = z1 + j.landingTop, z3 = z2 + j.landingRunOut;
+MeshData ProvingGroundPieces::Jump(const JumpPlan& j) {
+    float z0 = j.footZ, z1 = z0 + j.takeoffLength, z2 = z1 + j.tableLength, z3 = z2 + j.landingLength;
     MeshData m;
     AddProfile(m, j.x, j.width, {{z0, 0.0f}, {z1, j.height}, {z2, j.height}, {z3, 0.0f}}, kConcrete,
                Shade(kConcrete, 0.8f));
-    SegmentStripes(m, j.x, j.width, {z0, 0.0f}, {z1, j.height}, 3, kRed, kWhite);
+    SegmentStripes(m, j.x, j.width, {z0, 0.0f}, {z1, j.height}, 5, kYellow, kDark);
+    SegmentStripes(m, j.x, j.width, {z1, j.height}, {z1 + 1.2f, j.height}, 1, kRed, kRed);
+    SegmentStripes(m, j.x, j.width, {z2 - 1.2f, j.height}, {z2, j.height}, 1, kWhite, kWhite);
     SegmentStripes(m, j.x, j.width, {z2, j.height}, {z3, 0.0f}, 6, kYellow, kDark);
     return m;
 }

@@ -19,8 +19,7 @@ struct ProvingGroundPieces {
     // The yard's concrete slabs with the skid pad's rings and an arrow before each test lane.
     static MeshData Yard(const ProvingGroundPlan& plan);
     static MeshData Slope(const SlopePlan& slope);
-    static MeshData JumpTakeoff(const JumpPlan& jump);
-    static MeshData JumpLanding(const JumpPlan& jump);
+    static MeshData Jump(const JumpPlan& jump);
     static MeshData Kicker(const KickerPlan& kicker);
     static MeshData Bumps(const BumpsPlan& bumps);
     static MeshData Wall(const WallPlan& wall);

@@ -27,12 +27,13 @@ struct SlopePlan {
     float width = 16.0f;
 };
 
-// A take-off kicker, a gap at pad level, and a landing that rises steeply and runs out long.
+// A tabletop: a take-off, a flat table a short jump lands on, and a landing slope that a truck
+// clearing the table meets at about the angle it comes down.
 struct JumpPlan {
     float x = -110.0f, footZ = 100.0f;
-    float takeoffLength = 12.0f, height = 2.5f;
-    float gap = 12.0f;
-    float landingRise = 4.0f, landingTop = 3.0f, landingRunOut = 30.0f;
+    float takeoffLength = 12.0f, height = 2.8f;
+    float tableLength = 10.0f;
+    float landingLength = 16.0f;
     float width = 10.0f;
 };
 

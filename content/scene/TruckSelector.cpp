@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "game/profile/SaveUserData.h"
+#include "game/vehicles/VehicleDrive.h"
 
 namespace content {
 
@@ -55,6 +56,8 @@ void TruckSelector::Select(int index) {
     truck = fresh;
     if (!fresh) return;
     selected = index;
+    // Nothing starts a race here: the truck is the driver's from the moment it stands.
+    if (auto* drive = fresh->GetComponent<game::VehicleDrive>()) drive->canBeControlled = true;
     if (game::SaveUserData* profile = game::SaveUserData::instance) profile->setSelectedCar(index);
     if (onSpawned) onSpawned(*fresh);
 }
