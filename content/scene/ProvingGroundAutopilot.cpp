@@ -117,9 +117,7 @@ void ProvingGroundAutopilot::FixedUpdate() {
     float d2 = std::max(local.x * local.x + local.z * local.z, 1.0f);
     float wheelAngle = std::atan(kWheelbase * 2.0f * local.x / d2) * Mathf::Rad2Deg;
     if (local.z < 0.0f) wheelAngle = local.x < 0.0f ? -90.0f : 90.0f;  // behind: turn round towards it
-    float kmh = std::fabs(v) * kKmh;
-    float fade = drive->steerFadeSpeed > 0.0f ? std::clamp(kmh / drive->steerFadeSpeed, 0.0f, 1.0f) : 1.0f;
-    float lock = drive->maxSteerAngle + (drive->highSpeedSteerAngle - drive->maxSteerAngle) * fade;
+    float lock = drive->steerLock();
     float steer = std::clamp(wheelAngle / std::max(lock, 1.0f), -1.0f, 1.0f);
 
     float target = planned_[static_cast<size_t>(next_)];

@@ -185,8 +185,8 @@ void CarDrive::ChooseDirection(float throttleIn, float brakeIn) {
     }
 }
 
-void CarDrive::Steer(float steerIn, float dt) {
-    float wheelbase = 0.0f, track = 0.0f;
+void CarDrive::Axles(float& wheelbase, float& track) const {
+    wheelbase = track = 0.0f;
     if (wheels.size() >= 4 && wheels[0].collider && wheels[1].collider && wheels[2].collider) {
         const Vector3 fl = wheels[0].collider->transform().localPosition();
         const Vector3 fr = wheels[1].collider->transform().localPosition();
@@ -194,14 +194,22 @@ void CarDrive::Steer(float steerIn, float dt) {
         wheelbase = fl.z - rl.z;
         track = fr.x - fl.x;
     }
+}
+
+float CarDrive::SteerLock(float metresPerSecond) const {
+    float wheelbase, track;
+    Axles(wheelbase, track);
     // A turn of radius wheelbase / tan(lock) at speed v asks v^2 / radius of the tyres.
-    float lock = maxSteerAngle;
-    const float v2 = forwardSpeed_ * forwardSpeed_;
-    if (wheelbase > 0.1f && v2 > 1.0f) {
-        const float cornering = steerGripLimit * grip * kGravity * wheelbase / v2;
-        lock = std::min(lock, std::atan(cornering) * eng::Mathf::Rad2Deg + steerSlipAllowance);
-    }
-    const float target = steerIn * lock;
+    const float v2 = metresPerSecond * metresPerSecond;
+    if (wheelbase <= 0.1f || v2 <= 1.0f) return maxSteerAngle;
+    const float cornering = steerGripLimit * grip * kGravity * wheelbase / v2;
+    return std::min(maxSteerAngle, std::atan(cornering) * eng::Mathf::Rad2Deg + steerSlipAllowance);
+}
+
+void CarDrive::Steer(float steerIn, float dt) {
+    float wheelbase, track;
+    Axles(wheelbase, track);
+    const float target = steerIn * SteerLock(forwardSpeed_);
     const float step = steerSpeed * dt;
     steerAngle_ = std::clamp(target, steerAngle_ - step, steerAngle_ + step);
 

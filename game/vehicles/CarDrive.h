@@ -71,6 +71,9 @@ public:
     float forwardSpeed() const { return forwardSpeed_; }  // m/s
     float engineRpm() const { return engineRpm_; }
     float steerAngle() const { return steerAngle_; }      // degrees, of the front wheels
+    // Degrees of full lock at a speed (m/s), and at the truck's speed now.
+    float SteerLock(float metresPerSecond) const;
+    float steerLock() const { return SteerLock(forwardSpeed_); }
     bool isReversing() const { return direction_ < 0; }
     bool isBraking() const { return braking_; }
     bool isBoosting() const { return boosting_; }
@@ -96,6 +99,7 @@ private:
     void ReadControls();
     void ChooseDirection(float throttleIn, float brakeIn);
     void Steer(float steerIn, float dt);
+    void Axles(float& wheelbase, float& track) const;
     void Drive(float pedal, float dt);
     void Brake(float pedal, float handbrakeIn);
     void SplitToWheels(float torque, float extra);
