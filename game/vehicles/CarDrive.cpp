@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -38,6 +39,10 @@ constexpr float kLimiterBand = 0.03f;
 constexpr float kTyreMargin = 1.05f;
 constexpr float kMinPullShare = 0.2f;
 constexpr float kShiftSlip = 1.08f;
+// The engine's note: pitch from idle to the limiter, volume from a shut to an open throttle.
+constexpr float kIdlePitch = 0.6f;
+constexpr float kTopPitch = 1.9f;
+constexpr float kIdleVolume = 0.45f;
 
 // Shares of an axle's torque for its left and right wheel from their spins along the torque: the
 // faster one gets less, by the lock of the differential.
@@ -107,6 +112,19 @@ void CarDrive::FindParts() {
     }
     if (lights.empty())
         for (VehicleLight* light : gameObject().GetComponentsInChildren<VehicleLight>(true)) lights.emplace_back(light);
+    if (!engineSound)
+        if (const eng::Transform* sound = transform().Find("EngineSound"))
+            engineSound = sound->gameObject().GetComponent<eng::AudioSource>();
+}
+
+void CarDrive::Update() {
+    eng::AudioSource* sound = engineSound.get();
+    if (!sound) return;
+    if (!sound->isPlaying()) sound->Play();
+    const float rev = std::clamp((engineRpm_ - engine.idleRpm) / std::max(engine.maxEngineRpm - engine.idleRpm, 1.0f),
+                                 0.0f, 1.0f);
+    sound->SetPitch(kIdlePitch + rev * (kTopPitch - kIdlePitch));
+    sound->SetVolume(kIdleVolume + pedal_ * (1.0f - kIdleVolume));
 }
 
 void CarDrive::ReadControls() {
@@ -150,6 +168,7 @@ void CarDrive::FixedUpdate() {
     if (!canBeControlled) brakePedal = holdBrake;
 
     Steer(steerIn, dt);
+    pedal_ = boosting_ ? 1.0f : drivePedal;
     Drive(drivePedal, dt);
     Brake(brakePedal, handIn);
 

@@ -11,6 +11,7 @@
 #include "game/vehicles/VehicleLight.h"
 
 namespace eng {
+class AudioSource;
 class Rigidbody;
 }
 
@@ -37,6 +38,9 @@ public:
     std::vector<CarWheel> wheels;
     // Brake and reversing lamps; found among the truck's children when left empty.
     std::vector<eng::Ref<VehicleLight>> lights;
+    // The engine's loop, pitched by its speed and louder on the throttle; the "EngineSound" child's
+    // when left empty.
+    eng::Ref<eng::AudioSource> engineSound;
 
     DriveEngine engine;
     Gearbox gearbox;
@@ -90,6 +94,7 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
@@ -126,6 +131,7 @@ private:
     float engineRpm_ = 0.0f;
     float steerAngle_ = 0.0f;
     float radius_ = 0.0f;  // of the powered wheels
+    float pedal_ = 0.0f;   // the drive pedal of the last step, for the engine's note
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/audio/AudioSource.h"
 #include "game/vehicles/CarDamage.h"
 #include "game/vehicles/CarDrive.h"
 #include "tests/game/vehicles/DriveFixture.h"
@@ -34,6 +35,8 @@ TEST_F(TruckTemplatesTest, EveryDrivingTruckCarriesItsDriveWiredFromTheStatsTabl
         EXPECT_FLOAT_EQ(drive->grip, s.grip) << c.name;
         EXPECT_FLOAT_EQ(t->GetComponent<eng::Rigidbody>()->mass(), s.mass) << c.name;
         EXPECT_TRUE(t->GetComponent<game::CarDamage>()) << c.name;
+        EXPECT_EQ(drive->externallyControlled, c.name.starts_with("AI")) << c.name << ": only the player's reads the devices";
+        EXPECT_TRUE(drive->engineSound) << c.name;
         ASSERT_EQ(drive->wheels.size(), 4u) << c.name;
         for (const game::CarWheel& w : drive->wheels) {
             EXPECT_TRUE(w.collider && w.model) << c.name;
