@@ -34,10 +34,10 @@ struct CircleDriver : Behaviour {
 };
 
 struct TrackWorld {
-    explicit TrackWorld(int trucks) {
+    explicit TrackWorld(int trucks, float spacing = 9.0f) {
         Log::SetQuiet(true);
         engine.LoadSceneNow("Track", [&](Scene&) {
-            test::rigs::TrackRig rig = test::rigs::BuildTrackRig({.trucks = trucks});
+            test::rigs::TrackRig rig = test::rigs::BuildTrackRig({.trucks = trucks, .truckSpacing = spacing});
             GameObject::Create("Driver")->AddComponent<CircleDriver>()->trucks = rig.trucks;
             this->trucks = rig.trucks;
         });
@@ -56,6 +56,18 @@ void BM_FixedStepWithTrucks(benchmark::State& state) {
     state.counters["awake"] = awake;
 }
 BENCHMARK(BM_FixedStepWithTrucks)->Arg(8)->Arg(32)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same trucks far enough apart never to meet, so the figure is the wheels and the bodies alone
+// rather than whatever pile-ups a run happens to have.
+void BM_FixedStepWithTrucksApart(benchmark::State& state) {
+    TrackWorld world(static_cast<int>(state.range(0)), 30.0f);
+    for (auto _ : state) world.engine.Frame(0.02);
+    state.counters["trucks"] = static_cast<double>(world.trucks.size());
+    state.counters["perTruck_us"] =
+        benchmark::Counter(static_cast<double>(world.trucks.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FixedStepWithTrucksApart)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastDownOntoTrack(benchmark::State& state) {
     TrackWorld world(8);

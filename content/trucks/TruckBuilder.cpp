@@ -117,6 +117,7 @@ GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
         src->SetMinDistance(4.0f);
         src->SetMaxDistance(120.0f);
         src->SetPlayOnAwake(false);
+        drive->engineSound = src;
     }
     return root;
 }

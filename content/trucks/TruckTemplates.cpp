@@ -50,7 +50,10 @@ GameObject* TruckTemplates::BuildOpponent(int index) {
     o.paint = ContentMaterials::Named("AIPaintMaterial/Buggy" + std::to_string(index));
     o.decal = ContentMaterials::Named("AIDecalMaterial/Buggy" + std::to_string(index));
     o.rim = ContentMaterials::Named("RimMaterials/Black");
-    return BuildDriven(TruckStyle::Opponent(index), o, index);
+    GameObject* truck = BuildDriven(TruckStyle::Opponent(index), o, index);
+    // Never the player's: it waits for its driver's inputs rather than reading the player's keys.
+    if (auto* drive = truck->GetComponent<game::CarDrive>()) drive->externallyControlled = true;
+    return truck;
 }
 
 GameObject* TruckTemplates::BuildDisplay(int index) {

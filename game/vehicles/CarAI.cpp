@@ -17,6 +17,7 @@ namespace {
 constexpr float kKmh = 3.6f;
 constexpr float kTargetSearchEvery = 1.0f;  // s
 constexpr float kStuckSpeed = 1.0f;         // m/s
+constexpr float kHoldSpeed = 0.5f;          // m/s: wanting less than this, it waits
 // Ahead of a chased target by its speed times this, to meet it rather than trail it.
 constexpr float kChaseLead = 0.4f;
 
@@ -120,17 +121,21 @@ void CarAI::FixedUpdate() {
     const float angle = std::atan2(local.x, local.z) * eng::Mathf::Rad2Deg;
     float steerOut = going ? std::clamp(angle / fullSteerAngle, -1.0f, 1.0f) : 0.0f;
     const float v = drive->forwardSpeed();
-    // Turning round for something behind: slow enough to turn tightly.
-    if (std::fabs(angle) > 100.0f) desired = std::min(desired, cornerSpeed / kKmh * 0.6f);
+    // Far off the aim it slows as for a bend that sharp, so it turns in instead of circling.
+    const float top = drive->maxSpeed / kKmh * speedFraction;
+    const float offAim = std::clamp(std::fabs(angle) / 90.0f, 0.0f, 1.0f);
+    desired = std::min(desired, top + (cornerSpeed / kKmh * 0.6f - top) * offAim);
 
-    float throttleOut = 0.0f, brakeOut = 0.0f;
+    float throttleOut = 0.0f, brakeOut = 0.0f, handbrakeOut = 0.0f;
     const float error = desired - v;
-    if (!going) {
-        brakeOut = std::fabs(v) > kStuckSpeed ? 0.5f : 0.0f;
+    if (!going || desired < kHoldSpeed) {
+        // Waiting: the handbrake holds it (a brake pressed at a standstill would back it up).
+        if (std::fabs(v) > kStuckSpeed) brakeOut = 0.5f;
+        else handbrakeOut = 1.0f;
     } else if (error >= 0.0f) {
         throttleOut = std::clamp(0.3f + error * 0.4f, 0.0f, 1.0f);
     } else if (v > kStuckSpeed) {
-        brakeOut = std::clamp(-error * 0.25f, 0.0f, 1.0f);  // never from a standstill: that backs up
+        brakeOut = std::clamp(-error * 0.5f, 0.0f, 1.0f);  // never from a standstill: that backs up
     }
 
     // Pushing without moving: back off for a while with the wheels the other way.
@@ -152,7 +157,7 @@ void CarAI::FixedUpdate() {
     drive->throttle = throttleOut;
     drive->brake = brakeOut;
     drive->steer = steerOut;
-    drive->handbrake = 0.0f;
+    drive->handbrake = handbrakeOut;
 }
 
 }  // namespace game

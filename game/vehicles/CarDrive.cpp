@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -38,6 +39,10 @@ constexpr float kLimiterBand = 0.03f;
 constexpr float kTyreMargin = 1.05f;
 constexpr float kMinPullShare = 0.2f;
 constexpr float kShiftSlip = 1.08f;
+// The engine's note: pitch from idle to the limiter, volume from a shut to an open throttle.
+constexpr float kIdlePitch = 0.6f;
+constexpr float kTopPitch = 1.9f;
+constexpr float kIdleVolume = 0.45f;
 
 // Shares of an axle's torque for its left and right wheel from their spins along the torque: the
 // faster one gets less, by the lock of the differential.
@@ -107,6 +112,19 @@ void CarDrive::FindParts() {
     }
     if (lights.empty())
         for (VehicleLight* light : gameObject().GetComponentsInChildren<VehicleLight>(true)) lights.emplace_back(light);
+    if (!engineSound)
+        if (const eng::Transform* sound = transform().Find("EngineSound"))
+            engineSound = sound->gameObject().GetComponent<eng::AudioSource>();
+}
+
+void CarDrive::Update() {
+    eng::AudioSource* sound = engineSound.get();
+    if (!sound) return;
+    if (!sound->isPlaying()) sound->Play();
+    const float rev = std::clamp((engineRpm_ - engine.idleRpm) / std::max(engine.maxEngineRpm - engine.idleRpm, 1.0f),
+                                 0.0f, 1.0f);
+    sound->SetPitch(kIdlePitch + rev * (kTopPitch - kIdlePitch));
+    sound->SetVolume(kIdleVolume + pedal_ * (1.0f - kIdleVolume));
 }
 
 void CarDrive::ReadControls() {
@@ -150,6 +168,7 @@ void CarDrive::FixedUpdate() {
     if (!canBeControlled) brakePedal = holdBrake;
 
     Steer(steerIn, dt);
+    pedal_ = boosting_ ? 1.0f : drivePedal;
     Drive(drivePedal, dt);
     Brake(brakePedal, handIn);
 
@@ -185,8 +204,8 @@ void CarDrive::ChooseDirection(float throttleIn, float brakeIn) {
     }
 }
 
-void CarDrive::Steer(float steerIn, float dt) {
-    float wheelbase = 0.0f, track = 0.0f;
+void CarDrive::Axles(float& wheelbase, float& track) const {
+    wheelbase = track = 0.0f;
     if (wheels.size() >= 4 && wheels[0].collider && wheels[1].collider && wheels[2].collider) {
         const Vector3 fl = wheels[0].collider->transform().localPosition();
         const Vector3 fr = wheels[1].collider->transform().localPosition();
@@ -194,14 +213,22 @@ void CarDrive::Steer(float steerIn, float dt) {
         wheelbase = fl.z - rl.z;
         track = fr.x - fl.x;
     }
+}
+
+float CarDrive::SteerLock(float metresPerSecond) const {
+    float wheelbase, track;
+    Axles(wheelbase, track);
     // A turn of radius wheelbase / tan(lock) at speed v asks v^2 / radius of the tyres.
-    float lock = maxSteerAngle;
-    const float v2 = forwardSpeed_ * forwardSpeed_;
-    if (wheelbase > 0.1f && v2 > 1.0f) {
-        const float cornering = steerGripLimit * grip * kGravity * wheelbase / v2;
-        lock = std::min(lock, std::atan(cornering) * eng::Mathf::Rad2Deg + steerSlipAllowance);
-    }
-    const float target = steerIn * lock;
+    const float v2 = metresPerSecond * metresPerSecond;
+    if (wheelbase <= 0.1f || v2 <= 1.0f) return maxSteerAngle;
+    const float cornering = steerGripLimit * grip * kGravity * wheelbase / v2;
+    return std::min(maxSteerAngle, std::atan(cornering) * eng::Mathf::Rad2Deg + steerSlipAllowance);
+}
+
+void CarDrive::Steer(float steerIn, float dt) {
+    float wheelbase, track;
+    Axles(wheelbase, track);
+    const float target = steerIn * SteerLock(forwardSpeed_);
     const float step = steerSpeed * dt;
     steerAngle_ = std::clamp(target, steerAngle_ - step, steerAngle_ + step);
 

@@ -11,6 +11,7 @@
 #include "game/vehicles/VehicleLight.h"
 
 namespace eng {
+class AudioSource;
 class Rigidbody;
 }
 
@@ -37,6 +38,9 @@ public:
     std::vector<CarWheel> wheels;
     // Brake and reversing lamps; found among the truck's children when left empty.
     std::vector<eng::Ref<VehicleLight>> lights;
+    // The engine's loop, pitched by its speed and louder on the throttle; the "EngineSound" child's
+    // when left empty.
+    eng::Ref<eng::AudioSource> engineSound;
 
     DriveEngine engine;
     Gearbox gearbox;
@@ -71,6 +75,9 @@ public:
     float forwardSpeed() const { return forwardSpeed_; }  // m/s
     float engineRpm() const { return engineRpm_; }
     float steerAngle() const { return steerAngle_; }      // degrees, of the front wheels
+    // Degrees of full lock at a speed (m/s), and at the truck's speed now.
+    float SteerLock(float metresPerSecond) const;
+    float steerLock() const { return SteerLock(forwardSpeed_); }
     bool isReversing() const { return direction_ < 0; }
     bool isBraking() const { return braking_; }
     bool isBoosting() const { return boosting_; }
@@ -87,6 +94,7 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
@@ -96,6 +104,7 @@ private:
     void ReadControls();
     void ChooseDirection(float throttleIn, float brakeIn);
     void Steer(float steerIn, float dt);
+    void Axles(float& wheelbase, float& track) const;
     void Drive(float pedal, float dt);
     void Brake(float pedal, float handbrakeIn);
     void SplitToWheels(float torque, float extra);
@@ -122,6 +131,7 @@ private:
     float engineRpm_ = 0.0f;
     float steerAngle_ = 0.0f;
     float radius_ = 0.0f;  // of the powered wheels
+    float pedal_ = 0.0f;   // the drive pedal of the last step, for the engine's note
 };
 
 }  // namespace game

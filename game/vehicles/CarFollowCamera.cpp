@@ -80,15 +80,15 @@ void CarFollowCamera::Place(float dt, bool snap) {
     Vector3 position = snap ? goal : Vector3::Lerp(transform().position(), goal, Ease(positionDamping, dt));
 
     if (!topDown) {
-        // Nothing solid between the truck and the lens, and the lens above the ground.
+        // The lens above the ground, then nothing solid between it and the truck.
         eng::RaycastHit hit;
+        if (eng::Physics::Raycast(position + Vector3::up() * kGroundProbe, Vector3::down(), hit,
+                                  kGroundProbe + 10.0f, kGroundMask))
+            position.y = std::max(position.y, hit.point.y + groundClearance);
         const Vector3 toCamera = position - look;
         const float reach = toCamera.magnitude();
         if (reach > 1e-3f && eng::Physics::Raycast(look, toCamera / reach, hit, reach, kGroundMask))
             position = look + toCamera / reach * std::max(hit.distance - wallClearance, 0.5f);
-        if (eng::Physics::Raycast(position + Vector3::up() * kGroundProbe, Vector3::down(), hit,
-                                  kGroundProbe + 10.0f, kGroundMask))
-            position.y = std::max(position.y, hit.point.y + groundClearance);
         facing = Quaternion::LookRotation(look + nose * 2.0f - position);
     }
     transform().SetPositionAndRotation(position, facing);

@@ -26,7 +26,11 @@ float Value(const eng::Ref<UIButton>& b) {
 
 void CarMobileControls::Awake() {
     instance = this;
-    // The controls are found once, hidden panels included.
+}
+
+void CarMobileControls::Start() {
+    // Found once, hidden panels included; in Start, so controls built during play (after the
+    // component was added) are found too.
     for (size_t i = 0; i < panels.size(); ++i) {
         eng::GameObject* panel = panels[i].get();
         if (!panel) continue;

@@ -35,6 +35,7 @@ public:
     float fullLockTilt = 0.45f;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
 

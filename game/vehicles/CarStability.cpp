@@ -15,7 +15,7 @@ using eng::Vector3;
 
 namespace {
 // Below this the push of rolling resistance fades out, so a truck at rest is not nudged about.
-constexpr float kRollingFadeSpeed = 1.0f;
+constexpr float kRollingFadeSpeed = 0.2f;
 // Resting on the roof or a side: the truck's up this far from the sky, and about this slow.
 constexpr float kOnItsSideUp = 0.35f;
 constexpr float kRestingSpeed = 2.5f;

@@ -15,6 +15,10 @@ namespace {
 constexpr float kMetresToKph = 3.6f;
 constexpr float kMetresToMph = 2.2369363f;
 constexpr float kStandstill = 1.0f;  // m/s
+constexpr float kRadPerRpm = 6.2831853f / 60.0f;
+// How far a driven wheel may outrun the ground: this share of the speed, plus a little from rest.
+constexpr float kSpinSlip = 0.15f;
+constexpr float kSpinMargin = 1.5f;  // m/s
 // The drive fades out over the last few percent below the top speed.
 constexpr float kLimiterBand = 0.03f;
 }  // namespace
@@ -63,16 +67,15 @@ void LightDrive::FixedUpdate() {
     if (throttleIn > 0.1f || brakeIn <= 0.1f) reversing_ = false;
 
     burning_ = canBeControlled && usingNitro && nitroCapacity > 0.0f && throttleIn > 0.0f;
-    if (burning_) {
-        nitroCapacity = std::max(0.0f, nitroCapacity - nitroDepletionRate * dt);
-        body->AddForce(transform().forward() * nitroAcceleration, eng::ForceMode::Acceleration);
-    } else if (!usingNitro) {
-        nitroCapacity = std::min(1.0f, nitroCapacity + nitroRegenerationRate * dt);
-    }
-
     const float limit = ToMetres(reversing_ ? reverseSpeed : topSpeed());
     const float band = std::max(limit * kLimiterBand, 0.1f);
     const float limiter = std::clamp((limit - std::fabs(forwardSpeed_)) / band, 0.0f, 1.0f);
+    if (burning_) {
+        nitroCapacity = std::max(0.0f, nitroCapacity - nitroDepletionRate * dt);
+        body->AddForce(transform().forward() * (nitroAcceleration * limiter), eng::ForceMode::Acceleration);
+    } else if (!usingNitro) {
+        nitroCapacity = std::min(1.0f, nitroCapacity + nitroRegenerationRate * dt);
+    }
     const float drive = reversing_ ? -brakeIn * 0.5f : throttleIn;
     const float braking = reversing_ ? 0.0f : (canBeControlled ? brakeIn : 1.0f);
 
@@ -83,7 +86,10 @@ void LightDrive::FixedUpdate() {
     for (size_t i = 0; i < n; ++i) {
         eng::WheelCollider* w = wheels[i].get();
         if (!w) continue;
-        const bool driven = i >= rear;
+        // A wheel spinning well past the ground (or past the limit) gets nothing more until it grips.
+        const float surface = w->rpm() * kRadPerRpm * w->radius() * (drive < 0.0f ? -1.0f : 1.0f);
+        const float grip = std::fabs(forwardSpeed_) * (1.0f + kSpinSlip) + kSpinMargin;
+        const bool driven = i >= rear && surface < std::min(limit, grip);
         w->SetMotorTorque(driven ? drive * limiter * motorTorque / static_cast<float>(n - rear) : 0.0f);
         w->SetBrakeTorque(braking * brakeTorque / static_cast<float>(n));
         w->SetSteerAngle(i < 2 && n >= 4 ? steerAngle : 0.0f);

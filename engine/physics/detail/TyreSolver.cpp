@@ -6,8 +6,10 @@
 namespace eng {
 namespace {
 
-// Sweeps over the tyres; a few settle a truck's four to well under a millimetre per second.
+// Sweeps over the tyres, at most; they stop once no force moves by more than this share of the
+// largest grip (tyres rolling on their curves settle in one or two).
 constexpr int kSweeps = 10;
+constexpr float kSettled = 1e-4f;
 
 // How one direction of one tyre moves the body: its velocity change per newton-second.
 struct Row {
@@ -57,7 +59,11 @@ void TyreSolver::Solve(const btRigidBody& body, float dt, std::vector<Tyre>& tyr
         push(rows[2 * i], t.forwardForce);
     }
 
+    float grip = 0.0f;
+    for (const Tyre& t : tyres) grip = std::max({grip, t.forwardGrip, t.sidewaysGrip});
+    const float settled = kSettled * grip;
     for (int sweep = 0; sweep < kSweeps; ++sweep) {
+        float change = 0.0f;
         for (size_t i = 0; i < tyres.size(); ++i) {
             Tyre& t = tyres[i];
             if (t.forwardGrip <= 0.0f || t.sidewaysGrip <= 0.0f) continue;  // no grip: nothing to find
@@ -89,9 +95,11 @@ void TyreSolver::Solve(const btRigidBody& body, float dt, std::vector<Tyre>& tyr
                 }
             }
             push(side, lat - t.sidewaysForce);
+            change = std::max({change, std::fabs(fwd - t.forwardForce), std::fabs(lat - t.sidewaysForce)});
             t.forwardForce = fwd;
             t.sidewaysForce = lat;
         }
+        if (change <= settled) break;
     }
 }
 

@@ -24,6 +24,9 @@ constexpr float kDrivenMinSpeed = 0.5f;
 constexpr float kMinLateralSpeed = 1.0f;
 // Below this speed a tyre holds like static friction instead of sliding slowly.
 constexpr float kStickySpeed = 0.5f;
+// Load sensitivity: at its resting load a tyre grips by its curves; at twice that load, about 11 %
+// less per newton, at half of it about 7 % more.
+constexpr float kLoadSensitivity = 0.15f;
 // No rim runs faster than this (m/s, 360 km/h): far above any truck's top speed, and it keeps an
 // over-torqued wheel from spinning up without bound.
 constexpr float kMaxRimSpeed = 100.0f;
@@ -108,6 +111,11 @@ void SprungMasses(std::vector<WheelFrame>& wheels, const BodyBinding& b, float m
     }
     if (total > 0.0f)
         for (WheelFrame& w : wheels) w.sprungMass *= mass / total;
+}
+
+float LoadSensitivity(float load, float restLoad) {
+    if (!(restLoad > 0.0f)) return 1.0f;
+    return (1.0f + kLoadSensitivity) / (1.0f + kLoadSensitivity * load / restLoad);
 }
 
 float SignOf(float v) {
@@ -222,7 +230,8 @@ void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
         const float restLoad = f.sprungMass * std::max(0.0f, Vector3::Dot(gravity, down));
         f.normalForce = std::max(0.0f, wheel.spring_.spring * (compression - target * d) +
                                            wheel.spring_.damper * compressionSpeed + restLoad);
-        const float grip = f.normalForce;
+        // The tyre's grip grows a little slower than its load.
+        const float grip = f.normalForce * LoadSensitivity(f.normalForce, restLoad);
 
         Vector3 tyreSide = (f.axle - f.normal * Vector3::Dot(f.axle, f.normal)).normalized();
         if (tyreSide == Vector3::zero()) tyreSide = f.axle;

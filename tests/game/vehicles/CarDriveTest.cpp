@@ -249,8 +249,12 @@ TEST_F(CarDriveTest, InTheAirThrottleBrakeAndSteerPitchAndRollIt) {
         const Vector3 w = BodyOf(*d).angularVelocity();
         const float pitch = Vector3::Dot(w, t.right()), roll = Vector3::Dot(w, t.forward());
         EXPECT_EQ(d->wheelsOnGround(), 0) << c.what;
-        if (c.pitch != 0.0f) EXPECT_GT(pitch * c.pitch, 0.3f) << c.what;
-        if (c.roll != 0.0f) EXPECT_GT(roll * c.roll, 0.3f) << c.what;
+        if (c.pitch != 0.0f) {
+            EXPECT_GT(pitch * c.pitch, 0.3f) << c.what;
+        }
+        if (c.roll != 0.0f) {
+            EXPECT_GT(roll * c.roll, 0.3f) << c.what;
+        }
     }
 }
 

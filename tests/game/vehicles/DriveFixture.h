@@ -6,6 +6,8 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/LayerMask.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/vehicles/CarDrive.h"
@@ -41,6 +43,14 @@ protected:
     static void BuildGround() {
         eng::GameObject* g = test::rigs::BuildFlatGround(400.0f, 1600.0f);
         g->transform().SetPosition(g->transform().position() + eng::Vector3{0.0f, 0.0f, 600.0f});
+    }
+    // A solid block on "Ground" centred at `centre`.
+    static eng::GameObject* BuildWall(eng::Vector3 centre, eng::Vector3 size) {
+        eng::GameObject* wall = eng::GameObject::Create("Wall");
+        wall->SetLayer(eng::LayerMask::Ground);
+        wall->transform().SetPosition(centre);
+        wall->AddComponent<eng::BoxCollider>()->SetSize(size);
+        return wall;
     }
     void LoadGround(std::string sceneName = "Test") {
         LoadScene([](eng::Scene&) { BuildGround(); }, std::move(sceneName));

@@ -17,26 +17,24 @@ protected:
 
 TEST_F(UIButtonTest, RisesWhileHeldAndFallsWhenLetGo) {
     struct Case {
-        float heldSeconds;
+        int heldFrames;  // of 0.01 s, counting the frame the finger lands
         float want;
     };
     const Case cases[] = {
-        {0.1f, 0.15f},
-        {0.34f, 0.51f},  // a third of a second: about half
-        {0.66f, 0.99f},
-        {2.0f, 1.0f},  // clamped
+        {10, 0.15f},
+        {33, 0.495f},  // a third of a second: about half
+        {67, 1.0f},    // full after two thirds of a second
+        {200, 1.0f},   // and no further
     };
     for (const Case& c : cases) {
         Hold(button);
-        RunFrames(1);  // the finger lands this frame; its value starts to rise
-        ASSERT_TRUE(button->buttonPressed);
-        const float start = button->inputValue;
-        RunSeconds(c.heldSeconds - 0.02f);
-        EXPECT_NEAR(button->inputValue, c.want, 0.011f) << c.heldSeconds << " s (from " << start << ")";
+        RunFrames(c.heldFrames, 0.01);
+        EXPECT_TRUE(button->buttonPressed);
+        EXPECT_NEAR(button->inputValue, c.want, 1e-4f) << c.heldFrames << " frames";
         Lift();
-        RunSeconds(0.1);
+        RunFrames(10, 0.01);
         EXPECT_FALSE(button->buttonPressed);
-        EXPECT_NEAR(button->inputValue, std::max(0.0f, c.want - 0.15f), 0.011f) << "falls at the same rate";
+        EXPECT_NEAR(button->inputValue, std::max(0.0f, c.want - 0.15f), 0.016f) << "falls at the same rate";
         RunSeconds(1.0);
         EXPECT_EQ(button->inputValue, 0.0f);
     }

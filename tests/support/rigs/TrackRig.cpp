@@ -66,7 +66,7 @@ TrackRig BuildTrackRig(const TrackRigPlan& plan) {
 
     // Trucks on a square grid around the centre, each gate a trigger across a truck's path.
     const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(plan.trucks)))));
-    const float spacing = 9.0f;
+    const float spacing = plan.truckSpacing;
     for (int i = 0; i < plan.trucks; ++i) {
         const float x = (static_cast<float>(i % side) - 0.5f * static_cast<float>(side - 1)) * spacing;
         const float z = (static_cast<float>(i / side) - 0.5f * static_cast<float>(side - 1)) * spacing;

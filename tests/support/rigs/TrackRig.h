@@ -16,8 +16,9 @@ namespace test::rigs {
 // scattered around it, trigger gates where the trucks drive, and a grid of wheel-collider trucks.
 struct TrackRigPlan {
     int trucks = 8;
-    int gridCells = 100;  // cells per side; two triangles each (100 gives 20,000)
-    float size = 400.0f;  // metres per side
+    float truckSpacing = 9.0f;  // metres between grid neighbours (the bench's 12 m circles overlap at 9)
+    int gridCells = 100;        // cells per side; two triangles each (100 gives 20,000)
+    float size = 400.0f;        // metres per side
     float bumpHeight = 0.3f;
     int boxes = 50;
     int triggers = 20;
