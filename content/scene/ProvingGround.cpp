@@ -141,6 +141,17 @@ void BuildFurniture(const ProvingGroundGeometry& g, Transform* parent) {
         text->characterSize = 1.0f;
         text->SetColor({0.1f, 0.1f, 0.11f, 1.0f});
     }
+    GameObject* tower = Ground(SceneKit::Drawn("ControlTower", parent, g.tower, {world}));
+    tower->transform().SetPosition(g.towerAt);
+    GameObject* sign = GameObject::Create("Sign", &tower->transform());
+    sign->transform().SetLocalPosition(
+        {0.0f, ProvingGroundPieces::kSignHeight, -ProvingGroundPieces::kSignFace});
+    auto* title = sign->AddComponent<eng::TextMesh>();
+    title->SetText("PROVING GROUND");
+    title->characterSize = 1.5f;
+    title->fontSize = 96;
+    title->SetColor({1.0f, 0.55f, 0.12f, 1.0f});
+    Ground(SceneKit::Drawn("FloodlightMasts", parent, g.masts, {world}));
     // A couple of the site's own trucks parked behind the start.
     const char* parked[] = {"SideVehicles/Pickup", "SideVehicles/Hauler"};
     for (int k = 0; k < 2; ++k)

@@ -37,6 +37,9 @@ struct ProvingGroundGeometry {
     Piece slope, jump, kicker;
     MeshData startGantry;  // over the start line, in its own frame (x across the strip)
     MeshData marker;       // a distance board beside the strip, in its own frame
+    MeshData tower;        // the control tower, in its own frame
+    eng::Vector3 towerAt;  // where it stands, facing -z
+    MeshData masts;        // floodlight masts round the yard
     std::vector<MeshData> props;
     std::vector<PropCollider> colliders;
 
@@ -49,6 +52,7 @@ struct ProvingGroundGeometry {
 private:
     void SinkUnderRoad();
     void LevelTheLand();
+    void PlaceBuildings();
     void ScatterProps(const RoadIndex& roads);
 };
 

@@ -278,6 +278,32 @@ MeshData ProvingGroundPieces::Wall(const WallPlan& w) {
     return m;
 }
 
+MeshData ProvingGroundPieces::ControlTower() {
+    const Color walls{0.86f, 0.74f, 0.56f, 1.0f}, trim{0.55f, 0.30f, 0.18f, 1.0f};
+    const Color glass{0.20f, 0.34f, 0.42f, 1.0f}, roof{0.35f, 0.33f, 0.31f, 1.0f};
+    MeshData m;
+    m.Append(MeshShapes::Box({0.0f, 2.0f, 0.0f}, {12.0f, 4.0f, 8.0f}, walls));
+    m.Append(MeshShapes::Box({0.0f, 4.1f, 0.0f}, {12.4f, 0.3f, 8.4f}, trim));
+    m.Append(MeshShapes::Box({0.0f, 5.6f, 0.0f}, {9.0f, 2.8f, 6.0f}, glass));
+    m.Append(MeshShapes::Box({0.0f, 7.2f, 0.0f}, {10.0f, 0.4f, 7.0f}, roof));
+    // A door and windows on the front.
+    m.Append(MeshShapes::Box({-3.5f, 1.2f, -4.02f}, {1.4f, 2.4f, 0.1f}, trim));
+    for (float x : {-0.5f, 2.0f, 4.5f})
+        m.Append(MeshShapes::Box({x, 2.3f, -4.02f}, {1.6f, 1.1f, 0.1f}, glass));
+    // The board on the roof.
+    for (float x : {-4.5f, 4.5f}) m.Append(MeshShapes::Box({x, 8.5f, 0.0f}, {0.25f, 2.6f, 0.25f}, kDark));
+    m.Append(MeshShapes::Box({0.0f, kSignHeight, 0.05f}, {15.5f, 2.2f, 0.3f}, kDark));
+    return m;
+}
+
+MeshData ProvingGroundPieces::LightMast(float height) {
+    MeshData m;
+    m.Append(MeshShapes::Prism(0.45f, 0.3f, height, 6, Color{0.45f, 0.45f, 0.48f, 1.0f}));
+    m.Append(MeshShapes::Box({0, height, 0}, {3.5f, 1.6f, 0.6f}, Color{0.25f, 0.25f, 0.27f, 1.0f}));
+    m.Append(MeshShapes::Box({0, height, -0.32f}, {3.1f, 1.2f, 0.05f}, Color{1.0f, 0.97f, 0.85f, 1.0f}));
+    return m;
+}
+
 MeshData ProvingGroundPieces::DistanceBoard() {
     MeshData m;
     m.Append(MeshShapes::Box({0.0f, kBoardHeight * 0.5f, 0.1f}, {0.22f, kBoardHeight, 0.22f}, kDark));

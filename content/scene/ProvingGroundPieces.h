@@ -30,6 +30,13 @@ struct ProvingGroundPieces {
     static Piece Kicker(const KickerPlan& kicker);
     static MeshData Bumps(const BumpsPlan& bumps);
     static MeshData Wall(const WallPlan& wall);
+    // The site's office by the start: two floors, a glass band, a board on the roof whose face (-z)
+    // stands kSignHeight up and kSignFace in front of the origin.
+    static MeshData ControlTower();
+    static constexpr float kSignHeight = 10.4f;
+    static constexpr float kSignFace = 0.2f;
+    // A floodlight mast, its lamps facing -z.
+    static MeshData LightMast(float height);
     // A yellow board on a post, its face (-z) kBoardFace in front of its origin, kBoardHeight up.
     static MeshData DistanceBoard();
     static constexpr float kBoardHeight = 3.0f;
