@@ -140,6 +140,9 @@ void BuildFurniture(const ProvingGroundGeometry& g, Transform* parent) {
         text->SetText(std::to_string(d));
         text->characterSize = 1.0f;
         text->SetColor({0.1f, 0.1f, 0.11f, 1.0f});
+        // Post and board as one block: a truck that leaves the strip meets the board, not thin air.
+        SceneKit::Box("Post", &board->transform(), board->transform().position() + Vector3{0.0f, 1.9f, 0.05f},
+                      Quaternion::identity(), {2.8f, 3.8f, 0.3f}, false);
     }
     GameObject* tower = Ground(SceneKit::Drawn("ControlTower", parent, g.tower, {world}));
     tower->transform().SetPosition(g.towerAt);
@@ -154,10 +157,15 @@ void BuildFurniture(const ProvingGroundGeometry& g, Transform* parent) {
     Ground(SceneKit::Drawn("FloodlightMasts", parent, g.masts, {world}));
     // A couple of the site's own trucks parked behind the start.
     const char* parked[] = {"SideVehicles/Pickup", "SideVehicles/Hauler"};
-    for (int k = 0; k < 2; ++k)
-        if (GameObject* tpl = eng::Resources::Load(parked[k]))
-            eng::Instantiate(*tpl, {s.maxX + 9.0f + k * 7.0f, 0.0f, p.startLineZ - 22.0f},
-                             Quaternion::Euler(0.0f, -30.0f - k * 10.0f, 0.0f), parent);
+    for (int k = 0; k < 2; ++k) {
+        GameObject* tpl = eng::Resources::Load(parked[k]);
+        if (!tpl) continue;
+        const Vector3 at{s.maxX + 9.0f + k * 7.0f, 0.0f, p.startLineZ - 22.0f};
+        const Quaternion facing = Quaternion::Euler(0.0f, -30.0f - k * 10.0f, 0.0f);
+        eng::Instantiate(*tpl, at, facing, parent);
+        // Parked trucks have no physics of their own; a block keeps a driven truck out of them.
+        SceneKit::Box("Parked", parent, at + Vector3{0.0f, 1.3f, 0.0f}, facing, {3.2f, 2.6f, 5.2f}, false);
+    }
 }
 
 GameObject* Marker(const std::string& name, Transform* parent, Vector3 at,
