@@ -66,17 +66,19 @@ void ProvingGroundFlags::Register() {
                               });
 
     auto run = std::make_shared<DriveTestRun>();
-    eng::Application::AddFlag("--drive-test",
-                              "headless: test-drive every truck on the Proving Ground, figures in the report",
-                              [run](eng::AppOptions& o) {
-                                  if (!o.headless)
-                                      return std::string("--drive-test runs headless: add --headless");
-                                  std::string error = OnTheProvingGround(o, "--drive-test");
-                                  if (!error.empty()) return error;
-                                  if (!o.seconds) o.seconds = kDriveTestSeconds;
-                                  AddDriveTest(run);
-                                  return std::string();
-                              });
+    eng::Application::AddFlag(
+        "--drive-test", "headless: test-drive every truck on the Proving Ground, figures in the report",
+        [run](eng::AppOptions& o) {
+            if (!o.headless) return std::string("--drive-test runs headless: add --headless");
+            for (const std::string& f : o.addedFlags)
+                if (f == "--autopilot")
+                    return std::string("--drive-test drives the trucks itself: leave out --autopilot");
+            std::string error = OnTheProvingGround(o, "--drive-test");
+            if (!error.empty()) return error;
+            if (!o.seconds) o.seconds = kDriveTestSeconds;
+            AddDriveTest(run);
+            return std::string();
+        });
     // Unfinished (the run was cut short), the figures so far.
     eng::Application::AddReport("driveTest", [run] {
         if (!run->report.empty()) return run->report;

@@ -72,6 +72,10 @@ TEST(DriveTestRun, RunsOnlyHeadlessOnTheProvingGround) {
         {"--headless --drive-test --scene Sandbox", "--drive-test runs on the Proving Ground"},
         {"--headless --scene 'Track # 1' --drive-test", "--drive-test runs on the Proving Ground"},
         {"--headless --scene Sandbox --autopilot", "--autopilot runs on the Proving Ground"},
+        {"--headless --autopilot --drive-test",
+         "--drive-test drives the trucks itself: leave out --autopilot"},
+        {"--headless --drive-test --autopilot",
+         "--drive-test drives the trucks itself: leave out --autopilot"},
     };
     for (const Case& c : cases) {
         const RunResult r = RunDustbowl(c.args, true);
