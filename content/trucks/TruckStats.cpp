@@ -50,9 +50,9 @@ void TruckStats::ApplyTo(game::CarDrive& drive, float wheelRadius) const {
     g.reverseRatio = g.gearRatios.front();
 
     drive.maxBrakeTorque = mass * kGravity * kBrakeG * wheelRadius;
-    drive.handbrakeTorque = 0.4f * drive.maxBrakeTorque;
-    drive.stability.antiRollFront = mass * 16.0f;
-    drive.stability.antiRollRear = mass * 13.0f;
+    drive.handbrakeTorque = 0.15f * drive.maxBrakeTorque;
+    drive.stability.antiRollFront = mass * 4.0f;
+    drive.stability.antiRollRear = mass * 3.0f;
 }
 
 float TruckStats::SpeedBar() const { return Bar(topSpeed, 120.0f, 180.0f); }

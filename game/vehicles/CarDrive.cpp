@@ -39,6 +39,9 @@ constexpr float kLimiterBand = 0.03f;
 constexpr float kTyreMargin = 1.05f;
 constexpr float kMinPullShare = 0.2f;
 constexpr float kShiftSlip = 1.08f;
+// With the handbrake pulled the truck may swing this much further round before the yaw hold steps in:
+// room to slide the tail out, not to spin.
+constexpr float kHandbrakeYawRoom = 1.6f;
 // The engine's note: pitch from idle to the limiter, volume from a shut to an open throttle.
 constexpr float kIdlePitch = 0.6f;
 constexpr float kTopPitch = 1.9f;
@@ -179,10 +182,12 @@ void CarDrive::FixedUpdate() {
         if (fl && fr) CarStability::AntiRoll(*body, *fl, *fr, s.antiRollFront);
         if (rl && rr) CarStability::AntiRoll(*body, *rl, *rr, s.antiRollRear);
     }
+    for (const CarWheel& w : wheels)
+        if (const eng::WheelCollider* c = w.collider.get()) s.BumpStop(*body, *c);
     const eng::Transform& t = transform();
     s.Resist(*body, t.forward(), t.up(), grounded_ > 0);
     if (grounded_ == 0) s.AirControl(*body, throttleIn - brakeIn, steerIn);
-    else if (!handbraking_) s.HoldYaw(*body, grip);
+    else s.HoldYaw(*body, grip * (handbraking_ ? kHandbrakeYawRoom : 1.0f));
     s.SelfRight(*body, dt);
     SwitchLights();
 }

@@ -42,6 +42,29 @@ float CarStability::Compression(const eng::WheelCollider& wheel) {
     return std::clamp(wheel.suspensionDistance() - extension, 0.0f, wheel.suspensionDistance());
 }
 
+float CarStability::BumpDepth(const eng::WheelCollider& wheel) const {
+    eng::WheelHit hit;
+    if (!wheel.GetGroundHit(hit)) return 0.0f;
+    const eng::Transform& t = wheel.transform();
+    const float travel = wheel.suspensionDistance();
+    const float zone = travel * bumpStopZone;
+    // Where the tyre's bottom would be at full compression, above the ground (negative: sunk past it).
+    const float clearance = Vector3::Dot(t.TransformPoint(wheel.center()) - hit.point, t.up()) - wheel.radius();
+    const float past = std::max(0.0f, -clearance);
+    const float into = std::max(0.0f, Compression(wheel) - (travel - zone));
+    return into + past;
+}
+
+void CarStability::BumpStop(eng::Rigidbody& body, const eng::WheelCollider& wheel) const {
+    const float depth = BumpDepth(wheel);
+    if (depth <= 0.0f) return;
+    const eng::Transform& t = wheel.transform();
+    const Vector3 at = t.TransformPoint(wheel.center());
+    const float closing = std::max(0.0f, -Vector3::Dot(body.GetPointVelocity(at), t.up()));
+    const float force = wheel.sprungMass() * (bumpStopStiffness * depth + bumpStopDamping * closing);
+    body.AddForceAtPosition(t.up() * force, at);
+}
+
 void CarStability::AntiRoll(eng::Rigidbody& body, const eng::WheelCollider& left,
                             const eng::WheelCollider& right, float stiffness) {
     if (stiffness <= 0.0f || (!left.isGrounded() && !right.isGrounded())) return;

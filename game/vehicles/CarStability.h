@@ -14,14 +14,18 @@ namespace game {
 struct CarStability {
     float antiRollFront = 30000.0f;  // N per metre of travel difference across the axle
     float antiRollRear = 24000.0f;
+    // Bump stops over the last part of the travel (and past it), so a hard landing is caught before
+    // the chassis hits the ground: per metre into them, and per m/s of closing, times the wheel's load.
+    float bumpStopZone = 0.2f;          // of the travel
+    float bumpStopStiffness = 400.0f;   // 1/s^2
+    float bumpStopDamping = 25.0f;      // 1/s
     float dragCoefficient = 0.55f;     // N per (m/s)^2
     float rollingResistance = 0.018f;  // of the weight, while rolling on the ground
     float downforce = 1.2f;            // N per (m/s)^2 of forward speed, with a wheel down
     float airPitch = 2.5f;             // rad/s^2 of pitch at full throttle or brake in the air
     float airRoll = 2.0f;              // rad/s^2 of roll at full steer in the air
     float airLevelling = 2.0f;         // rad/s^2 per radian of roll, levelling in the air
-    // Holds the yaw rate near what the tyres can turn the truck at, so it does not spin out (off
-    // while the handbrake is pulled); 1/s.
+    // Holds the yaw rate near what the tyres can turn the truck at, so it does not spin out; 1/s.
     float yawAssist = 10.0f;
     float selfRightDelay = 2.0f;       // s resting on the roof or a side before the push
     float selfRightSpin = 1.8f;        // rad/s the push turns the truck at
@@ -35,6 +39,10 @@ struct CarStability {
                          float stiffness);
     // Compression of a wheel's suspension in metres (0 fully extended, and in the air).
     static float Compression(const eng::WheelCollider& wheel);
+    // How far a grounded wheel is into its bump stop: from the start of the zone, past the end of the
+    // travel where the ground comes up into the tyre; 0 when clear.
+    float BumpDepth(const eng::WheelCollider& wheel) const;
+    void BumpStop(eng::Rigidbody& body, const eng::WheelCollider& wheel) const;
 
     // Drag, rolling resistance and downforce for the step.
     void Resist(eng::Rigidbody& body, const eng::Vector3& forward, const eng::Vector3& up, bool grounded) const;
