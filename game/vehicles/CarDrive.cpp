@@ -339,8 +339,9 @@ float CarDrive::TyreTorqueLimit(const eng::WheelCollider& wheel) const {
     if (!wheel.GetGroundHit(hit)) return 0.0f;
     const eng::WheelFrictionCurve f = wheel.forwardFriction();
     const eng::WheelFrictionCurve s = wheel.sidewaysFriction();
-    // What cornering leaves of the grip: the tyre shares one circle between pulling and turning.
-    const float cornering = std::min(1.0f, std::fabs(hit.sidewaysSlip) / std::max(s.extremumSlip, 1e-3f));
+    // What cornering leaves of the grip: the tyre shares one circle between pulling and turning, and
+    // its slip angle says how much of its side grip it is using.
+    const float cornering = std::min(1.0f, s.Evaluate(std::fabs(hit.sidewaysSlip)) / std::max(s.peak(), 1e-3f));
     const float left = std::max(kMinPullShare, std::sqrt(std::max(0.0f, 1.0f - cornering * cornering)));
     return left * kTyreMargin * hit.force * f.peak() * std::max(f.stiffness, 0.0f) * wheel.radius();
 }

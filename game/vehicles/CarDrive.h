@@ -62,7 +62,7 @@ public:
     float maxSteerAngle = 34.0f;         // degrees of full lock at walking pace
     // Full lock narrows with speed so that it asks for this share of what the tyres can give and
     // no more: the truck turns about as tight as they allow at any speed without sliding out.
-    float steerGripLimit = 0.9f;
+    float steerGripLimit = 0.95f;
     float steerSlipAllowance = 3.0f;     // degrees of tyre slip added to that lock
     float steerSpeed = 170.0f;           // degrees per second the front wheels turn at
     float holdBrake = 0.3f;              // brake held while the truck cannot be controlled
