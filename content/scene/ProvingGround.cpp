@@ -5,14 +5,15 @@
 #include <string>
 
 #include "content/catalogue/Catalogue.h"
+#include "content/hud/DriveControlsLayout.h"
 #include "content/kit/ContentMaterials.h"
 #include "content/kit/MeshBaker.h"
 #include "content/kit/SceneKit.h"
-#include "content/scene/ChaseCamera.h"
 #include "content/scene/ProvingGroundAutopilot.h"
 #include "content/scene/ProvingGroundGeometry.h"
 #include "content/scene/ProvingGroundInfo.h"
 #include "content/scene/ProvingGroundPieces.h"
+#include "content/scene/TracksideCamera.h"
 #include "content/scene/TruckSelector.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -25,6 +26,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/TextMesh.h"
 #include "game/profile/SaveUserData.h"
+#include "game/vehicles/CarFollowCamera.h"
 
 namespace content {
 
@@ -99,9 +101,13 @@ void BuildPieces(const ProvingGroundGeometry& g, Transform* parent) {
     auto asphalt = ContentMaterials::Surface(SurfaceLayer::Asphalt);
     GameObject* pieces = GameObject::Create("TestPieces", parent);
     Transform* t = &pieces->transform();
-    SceneKit::Solid("Slope", t, g.slope, world, asphalt);
-    SceneKit::Solid("Jump", t, g.jump, world, asphalt);
-    SceneKit::Solid("Kicker", t, g.kicker, world, asphalt);
+    auto piece = [&](const char* name, const Piece& p) {
+        GameObject* solid = SceneKit::Solid(name, t, p.solid, world, asphalt);
+        SceneKit::Drawn("Paint", &solid->transform(), p.paint, {world}, false);
+    };
+    piece("Slope", g.slope);
+    piece("Jump", g.jump);
+    piece("Kicker", g.kicker);
     SceneKit::Solid("Bumps", t, g.bumps, world, asphalt);
     const WallPlan& w = g.plan.wall;
     GameObject* wall = Ground(SceneKit::Drawn("Wall", t, g.wall, {world}));
@@ -135,6 +141,17 @@ void BuildFurniture(const ProvingGroundGeometry& g, Transform* parent) {
         text->characterSize = 1.0f;
         text->SetColor({0.1f, 0.1f, 0.11f, 1.0f});
     }
+    GameObject* tower = Ground(SceneKit::Drawn("ControlTower", parent, g.tower, {world}));
+    tower->transform().SetPosition(g.towerAt);
+    GameObject* sign = GameObject::Create("Sign", &tower->transform());
+    sign->transform().SetLocalPosition(
+        {0.0f, ProvingGroundPieces::kSignHeight, -ProvingGroundPieces::kSignFace});
+    auto* title = sign->AddComponent<eng::TextMesh>();
+    title->SetText("PROVING GROUND");
+    title->characterSize = 1.5f;
+    title->fontSize = 96;
+    title->SetColor({1.0f, 0.55f, 0.12f, 1.0f});
+    Ground(SceneKit::Drawn("FloodlightMasts", parent, g.masts, {world}));
     // A couple of the site's own trucks parked behind the start.
     const char* parked[] = {"SideVehicles/Pickup", "SideVehicles/Hauler"};
     for (int k = 0; k < 2; ++k)
@@ -160,6 +177,8 @@ void PlacePoints(const ProvingGroundGeometry& g, ProvingGroundInfo& info, Transf
     info.stripWidth = s.maxX - s.minX;
     info.skidpadCentre = Marker("SkidpadCentre", t, p.skidpadCentre);
     info.skidpadRadius = p.skidpadRadius;
+    info.circleStart =
+        Marker("CircleStart", t, p.skidpadCentre - Vector3{p.skidpadRadius * 0.4f, 0.0f, 0.0f});
     const SlopePlan& sl = p.slope;
     float run = ProvingGroundPieces::SlopeRun(sl);
     Quaternion up = Quaternion::Euler(-sl.degrees, 0.0f, 0.0f);
@@ -195,7 +214,7 @@ game::SaveUserData& EnsureProfile() {
 void PlanTour(ProvingGroundAutopilot& pilot, const ProvingGroundGeometry& g) {
     const ProvingGroundPlan& p = g.plan;
     const JumpPlan& j = p.jump;
-    const float jumpKmh = 75.0f;
+    const float jumpKmh = 68.0f;
     const float table = j.footZ + j.takeoffLength + j.tableLength * 0.5f;
     const float x = j.x;
     pilot.tour = {
@@ -254,21 +273,32 @@ void AddPlayer(ProvingGroundInfo& info, const ProvingGroundGeometry& g, bool aut
     const ProvingGroundPlan& p = g.plan;
     const game::SaveUserData& profile = EnsureProfile();
     GameObject* camera = SceneKit::MainCamera(p.spawn + Vector3{0.0f, 4.0f, -9.0f}, Quaternion::identity());
-    auto* chase = camera->AddComponent<ChaseCamera>();
+    auto* chase = camera->AddComponent<game::CarFollowCamera>();
+    // The on-screen controls, shown on a touch screen only.
+    DriveControlsLayout::BuildCarControls();
     GameObject* driver = GameObject::Create("TruckSelector");
     auto* selector = driver->AddComponent<TruckSelector>();
     selector->spawnPosition = p.spawn;
     selector->spawnRotation = Quaternion::identity();
-    eng::Ref<ChaseCamera> follow(chase);
+    eng::Ref<game::CarFollowCamera> follow(chase);
     eng::Ref<ProvingGroundInfo> site(info);
     eng::Ref<ProvingGroundAutopilot> pilot;
+    eng::Ref<TracksideCamera> trackside;
     if (autopilot) {
         pilot = GameObject::Create("Autopilot")->AddComponent<ProvingGroundAutopilot>();
         PlanTour(*pilot, g);
+        // The jump seen side on, the truck against the sky.
+        auto* cuts = camera->AddComponent<TracksideCamera>();
+        const JumpPlan& j = p.jump;
+        const float table = j.footZ + j.takeoffLength + j.tableLength * 0.5f;
+        cuts->spots.push_back({{j.x + 24.0f, 5.0f, table - 6.0f}, {j.x, 0.0f, table}, 26.0f});
+        cuts->follow = chase;
+        trackside = cuts;
     }
-    selector->onSpawned = [follow, site, pilot](GameObject& truck) {
-        if (ChaseCamera* c = follow.get()) {
-            c->target = &truck;
+    selector->onSpawned = [follow, site, pilot, trackside](GameObject& truck) {
+        if (TracksideCamera* t = trackside.get()) t->target = &truck.transform();
+        if (game::CarFollowCamera* c = follow.get()) {
+            c->target = &truck.transform();
             c->Snap();
         }
         if (ProvingGroundInfo* s = site.get()) s->player = &truck;

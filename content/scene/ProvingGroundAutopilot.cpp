@@ -15,7 +15,6 @@ using eng::Vector3;
 
 namespace {
 constexpr float kKmh = 3.6f;
-constexpr float kWheelbase = 3.4f;  // near enough for every truck to aim by
 
 // The radius of the circle through three points in plan view (huge when they line up).
 float BendRadius(Vector3 a, Vector3 b, Vector3 c) {
@@ -111,14 +110,11 @@ void ProvingGroundAutopilot::FixedUpdate() {
         next_ = After(next_);
     }
 
-    // Pure pursuit of a point a little way along the path, as a share of the lock the drive gives now.
+    // Aim at a point a little way along the path; this far off the aim is full lock.
     const float ahead = std::clamp(std::fabs(v) * 0.9f, 8.0f, 35.0f);
     Vector3 local = tt.InverseTransformPoint(LookAhead(p, ahead));
-    float d2 = std::max(local.x * local.x + local.z * local.z, 1.0f);
-    float wheelAngle = std::atan(kWheelbase * 2.0f * local.x / d2) * Mathf::Rad2Deg;
-    if (local.z < 0.0f) wheelAngle = local.x < 0.0f ? -90.0f : 90.0f;  // behind: turn round towards it
-    float lock = drive->steerLock();
-    float steer = std::clamp(wheelAngle / std::max(lock, 1.0f), -1.0f, 1.0f);
+    float aim = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
+    float steer = std::clamp(aim / fullSteerAim, -1.0f, 1.0f);
 
     float target = planned_[static_cast<size_t>(next_)];
     float err = target - v;

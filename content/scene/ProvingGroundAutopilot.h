@@ -27,6 +27,7 @@ public:
     float cornerGrip = 6.0f;  // m/s^2 of sideways pull it corners with
     float braking = 6.0f;     // m/s^2 it plans its braking with
     float maxKmh = 140.0f;
+    float fullSteerAim = 20.0f;  // degrees off the aim that give full lock
 
     // The target speed of every point, from the bends and the braking to them (call after filling).
     void PlanSpeeds();

@@ -58,6 +58,7 @@ ProvingGroundGeometry::ProvingGroundGeometry(const ProvingGroundPlan& p)
     }
     RoadIndex roadIndex(layout);
     terrain = TrackTerrain::Build(layout, roadIndex, palette);
+    SinkUnderRoad();
     LevelTheLand();
     terrainTiles = TerrainMesher::BuildTiles(terrain, palette, kTerrainTileCells);
     roads = RoadMesher::Build(layout, terrain, roadIndex, palette);
@@ -71,11 +72,39 @@ ProvingGroundGeometry::ProvingGroundGeometry(const ProvingGroundPlan& p)
     wall = ProvingGroundPieces::Wall(plan.wall);
     startGantry = TrackFurniture::FinishArch(plan.strip.maxX - plan.strip.minX + 4.0f, 7.0f);
     marker = ProvingGroundPieces::DistanceBoard();
+    tower = ProvingGroundPieces::ControlTower();
+    PlaceBuildings();
     ScatterProps(roadIndex);
 }
 
 float ProvingGroundGeometry::DistanceToPavement(float x, float z) const {
     return std::min(plan.strip.DistanceTo(x, z), plan.yard.DistanceTo(x, z));
+}
+
+void ProvingGroundGeometry::SinkUnderRoad() {
+    // The land's cells are big here (the site is large), and across a banked corner a cell's flat
+    // triangle can rise through the low side of the road: sink every cell that does, until none does.
+    const float hw = plan.loop.roadWidth * 0.5f;
+    auto cellOf = [&](float v, float origin, int cells) {
+        return std::clamp(static_cast<int>(std::floor((v - origin) / terrain.cellSize)), 0, cells - 1);
+    };
+    for (int pass = 0; pass < 4; ++pass) {
+        int sunk = 0;
+        for (const RoadSample& s : layout.samples())
+            for (float lateral = -hw - 0.5f; lateral <= hw + 0.5f; lateral += 1.0f) {
+                Vector3 p = s.SurfaceAt(lateral);
+                if (terrain.HeightAt(p.x, p.z) <= p.y - kUnderRoad * 0.6f) continue;
+                int cx = cellOf(p.x, terrain.origin.x, terrain.cellsX),
+                    cz = cellOf(p.z, terrain.origin.z, terrain.cellsZ);
+                for (int dz = 0; dz <= 1; ++dz)
+                    for (int dx = 0; dx <= 1; ++dx) {
+                        float& h = terrain.height(cx + dx, cz + dz);
+                        h = std::min(h, p.y - kUnderRoad);
+                    }
+                ++sunk;
+            }
+        if (sunk == 0) break;
+    }
 }
 
 void ProvingGroundGeometry::LevelTheLand() {
@@ -103,6 +132,28 @@ void ProvingGroundGeometry::LevelTheLand() {
             for (int k = 0; k < kSurfaceLayerCount; ++k)
                 w[k] = k == static_cast<int>(SurfaceLayer::Dirt) ? 1.0f : 0.0f;
         }
+}
+
+void ProvingGroundGeometry::PlaceBuildings() {
+    // The office across the strip from the yard, a little way past the start line, facing the trucks
+    // on the line; floodlights at the yard's corners.
+    towerAt = {plan.strip.maxX + 23.0f, 0.0f, plan.startLineZ + 55.0f};
+    colliders.push_back(
+        {"ControlTower", towerAt + Vector3{0.0f, 3.6f, 0.0f}, Quaternion::identity(), {12.0f, 7.2f, 8.0f}});
+    const PlanRect& y = plan.yard;
+    const float h = 18.0f;
+    for (Vector3 c :
+         {Vector3{y.minX - 8.0f, 0.0f, y.minZ - 8.0f}, Vector3{y.minX - 8.0f, 0.0f, y.maxZ + 8.0f},
+          Vector3{y.maxX - 20.0f, 0.0f, y.maxZ + 8.0f}}) {
+        Vector3 towards = y.centre() - c;
+        float yaw = std::atan2(-towards.x, -towards.z) * Mathf::Rad2Deg;  // lamps (-z) towards the yard
+        Pose pose;
+        pose.position = {c.x, terrain.HeightAt(c.x, c.z) - 0.2f, c.z};
+        pose.rotation = Quaternion::Euler(0.0f, yaw, 0.0f);
+        masts.Append(ProvingGroundPieces::LightMast(h), pose);
+        colliders.push_back(
+            {"LightMast", pose.position + Vector3{0, h * 0.5f, 0}, pose.rotation, {1.0f, h, 1.0f}});
+    }
 }
 
 void ProvingGroundGeometry::ScatterProps(const RoadIndex& roads) {
@@ -201,7 +252,8 @@ int ProvingGroundGeometry::triangleCount() const {
     for (const MeshData& m : roads.structures) n += m.triangleCount();
     for (const MeshData& m : strip) n += m.triangleCount();
     for (const MeshData& m : props) n += m.triangleCount();
-    for (const MeshData* m : {&yard, &slope, &jump, &kicker, &bumps, &wall, &startGantry})
+    for (const MeshData* m : {&yard, &slope.solid, &slope.paint, &jump.solid, &jump.paint, &kicker.solid,
+                              &kicker.paint, &bumps, &wall, &startGantry, &tower, &masts})
         n += m->triangleCount();
     return n;
 }
@@ -214,7 +266,8 @@ uint64_t ProvingGroundGeometry::Fingerprint() const {
     for (const MeshData& m : roads.structures) mix(m.Fingerprint());
     for (const MeshData& m : strip) mix(m.Fingerprint());
     for (const MeshData& m : props) mix(m.Fingerprint());
-    for (const MeshData* m : {&yard, &slope, &jump, &kicker, &bumps, &wall, &startGantry})
+    for (const MeshData* m : {&yard, &slope.solid, &slope.paint, &jump.solid, &jump.paint, &kicker.solid,
+                              &kicker.paint, &bumps, &wall, &startGantry, &tower, &masts})
         mix(m->Fingerprint());
     for (float v : terrain.heights) mix(static_cast<uint64_t>(static_cast<int64_t>(v * 1000.0f)));
     return h;

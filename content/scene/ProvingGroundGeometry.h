@@ -5,6 +5,7 @@
 #include "content/geometry/MeshData.h"
 #include "content/kit/Palette.h"
 #include "content/kit/TerrainData.h"
+#include "content/scene/ProvingGroundPieces.h"
 #include "content/scene/ProvingGroundPlan.h"
 #include "content/tracks/PropScatter.h"
 #include "content/tracks/RoadMesher.h"
@@ -21,6 +22,7 @@ struct ProvingGroundGeometry {
     static constexpr int kTerrainTileCells = 28;
     static constexpr float kLandUnderPavement = 0.12f;  // the land lies this far below the pavement
     static constexpr float kPropChunk = 250.0f;         // props are merged per square this size
+    static constexpr float kUnderRoad = 0.25f;          // the land lies at least this far below the road
 
     explicit ProvingGroundGeometry(const ProvingGroundPlan& plan);
 
@@ -31,9 +33,13 @@ struct ProvingGroundGeometry {
     std::vector<MeshData> terrainTiles;
     RoadMeshes roads;
     std::vector<MeshData> strip;
-    MeshData yard, slope, jump, kicker, bumps, wall;
+    MeshData yard, bumps, wall;
+    Piece slope, jump, kicker;
     MeshData startGantry;  // over the start line, in its own frame (x across the strip)
     MeshData marker;       // a distance board beside the strip, in its own frame
+    MeshData tower;        // the control tower, in its own frame
+    eng::Vector3 towerAt;  // where it stands, facing -z
+    MeshData masts;        // floodlight masts round the yard
     std::vector<MeshData> props;
     std::vector<PropCollider> colliders;
 
@@ -44,7 +50,9 @@ struct ProvingGroundGeometry {
     uint64_t Fingerprint() const;
 
 private:
+    void SinkUnderRoad();
     void LevelTheLand();
+    void PlaceBuildings();
     void ScatterProps(const RoadIndex& roads);
 };
 

@@ -18,6 +18,7 @@ public:
     float stripWidth = 0.0f;
     eng::Ref<eng::GameObject> skidpadCentre;
     float skidpadRadius = 0.0f;             // the outer ring
+    eng::Ref<eng::GameObject> circleStart;  // inside the skid pad, facing so a right-hand circle stays on it
     eng::Ref<eng::GameObject> slopeFoot;    // at the foot of the climb, facing up it
     eng::Ref<eng::GameObject> slopeMiddle;  // half-way up the climb, on the surface, facing uphill
     float slopeDegrees = 0.0f;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "content/geometry/MeshShapes.h"
-#include "content/tracks/TrackFurniture.h"
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
 
@@ -21,8 +20,10 @@ const Color kDark{0.10f, 0.10f, 0.11f, 1.0f};
 const Color kYellow{0.95f, 0.78f, 0.10f, 1.0f};
 const Color kRed{0.78f, 0.16f, 0.12f, 1.0f};
 const Color kConcrete{0.62f, 0.58f, 0.52f, 1.0f};  // the test pieces
-const Color kSlab{0.44f, 0.42f, 0.39f, 1.0f};      // the yard, darker so the pieces stand out
-constexpr float kSkirt = 0.6f;                     // pavement edges reach down this far to meet the land
+// Painted sides read as built pieces even turned away from the sun.
+const Color kSide{0.74f, 0.45f, 0.27f, 1.0f};
+const Color kSlab{0.44f, 0.42f, 0.39f, 1.0f};  // the yard, darker so the pieces stand out
+constexpr float kSkirt = 0.6f;                 // pavement edges reach down this far to meet the land
 constexpr float kPaintLift = 0.025f;
 
 // A flat quad lying on the pavement, lifted clear of it (x0 < x1, z0 < z1).
@@ -197,46 +198,45 @@ float ProvingGroundPieces::SlopeRun(const SlopePlan& s) {
     return s.rise / std::tan(s.degrees * Mathf::Deg2Rad);
 }
 
-MeshData ProvingGroundPieces::Slope(const SlopePlan& s) {
+Piece ProvingGroundPieces::Slope(const SlopePlan& s) {
     float run = SlopeRun(s);
     float z0 = s.footZ, z1 = z0 + run, z2 = z1 + s.topLength, z3 = z2 + run;
-    MeshData m;
-    AddProfile(m, s.x, s.width, {{z0, 0.0f}, {z1, s.rise}, {z2, s.rise}, {z3, 0.0f}}, kConcrete,
-               Shade(kConcrete, 0.8f));
+    Piece p;
+    AddProfile(p.solid, s.x, s.width, {{z0, 0.0f}, {z1, s.rise}, {z2, s.rise}, {z3, 0.0f}}, kConcrete, kSide);
     // Yellow edge lines up both faces and across the crest, so the grade reads from afar.
     for (int side = -1; side <= 1; side += 2) {
         float x0 = s.x + side * (s.width * 0.5f - 0.2f), x1 = x0 - side * 0.35f;
         float lo = std::min(x0, x1), hi = std::max(x0, x1);
         Vector3 lift = Vector3::up() * kPaintLift;
-        m.AddFlatQuad(Vector3{lo, 0, z0} + lift, Vector3{lo, s.rise, z1} + lift,
-                      Vector3{hi, s.rise, z1} + lift, Vector3{hi, 0, z0} + lift, kYellow);
-        m.AddFlatQuad(Vector3{lo, s.rise, z1} + lift, Vector3{lo, s.rise, z2} + lift,
-                      Vector3{hi, s.rise, z2} + lift, Vector3{hi, s.rise, z1} + lift, kYellow);
-        m.AddFlatQuad(Vector3{lo, s.rise, z2} + lift, Vector3{lo, 0, z3} + lift, Vector3{hi, 0, z3} + lift,
-                      Vector3{hi, s.rise, z2} + lift, kYellow);
+        p.paint.AddFlatQuad(Vector3{lo, 0, z0} + lift, Vector3{lo, s.rise, z1} + lift,
+                            Vector3{hi, s.rise, z1} + lift, Vector3{hi, 0, z0} + lift, kYellow);
+        p.paint.AddFlatQuad(Vector3{lo, s.rise, z1} + lift, Vector3{lo, s.rise, z2} + lift,
+                            Vector3{hi, s.rise, z2} + lift, Vector3{hi, s.rise, z1} + lift, kYellow);
+        p.paint.AddFlatQuad(Vector3{lo, s.rise, z2} + lift, Vector3{lo, 0, z3} + lift,
+                            Vector3{hi, 0, z3} + lift, Vector3{hi, s.rise, z2} + lift, kYellow);
     }
-    SegmentStripes(m, s.x, s.width * 0.35f, {z1 + 1.0f, s.rise}, {z2 - 1.0f, s.rise}, 5, kYellow, kDark);
-    return m;
+    SegmentStripes(p.paint, s.x, s.width * 0.35f, {z1 + 1.0f, s.rise}, {z2 - 1.0f, s.rise}, 5, kYellow,
+                   kDark);
+    return p;
 }
 
-MeshData ProvingGroundPieces::Jump(const JumpPlan& j) {
+Piece ProvingGroundPieces::Jump(const JumpPlan& j) {
     float z0 = j.footZ, z1 = z0 + j.takeoffLength, z2 = z1 + j.tableLength, z3 = z2 + j.landingLength;
-    MeshData m;
-    AddProfile(m, j.x, j.width, {{z0, 0.0f}, {z1, j.height}, {z2, j.height}, {z3, 0.0f}}, kConcrete,
-               Shade(kConcrete, 0.8f));
-    SegmentStripes(m, j.x, j.width, {z0, 0.0f}, {z1, j.height}, 5, kYellow, kDark);
-    SegmentStripes(m, j.x, j.width, {z1, j.height}, {z1 + 1.2f, j.height}, 1, kRed, kRed);
-    SegmentStripes(m, j.x, j.width, {z2 - 1.2f, j.height}, {z2, j.height}, 1, kWhite, kWhite);
-    SegmentStripes(m, j.x, j.width, {z2, j.height}, {z3, 0.0f}, 6, kYellow, kDark);
-    return m;
+    Piece p;
+    AddProfile(p.solid, j.x, j.width, {{z0, 0.0f}, {z1, j.height}, {z2, j.height}, {z3, 0.0f}}, kConcrete,
+               kSide);
+    SegmentStripes(p.paint, j.x, j.width, {z0, 0.0f}, {z1, j.height}, 5, kYellow, kDark);
+    SegmentStripes(p.paint, j.x, j.width, {z1, j.height}, {z1 + 1.2f, j.height}, 1, kRed, kRed);
+    SegmentStripes(p.paint, j.x, j.width, {z2 - 1.2f, j.height}, {z2, j.height}, 1, kWhite, kWhite);
+    SegmentStripes(p.paint, j.x, j.width, {z2, j.height}, {z3, 0.0f}, 6, kYellow, kDark);
+    return p;
 }
 
-MeshData ProvingGroundPieces::Kicker(const KickerPlan& k) {
-    MeshData m;
-    Pose pose;
-    pose.position = {k.x, 0.0f, k.footZ};
-    m.Append(TrackFurniture::Ramp(k.width, k.length, k.height), pose);
-    return m;
+Piece ProvingGroundPieces::Kicker(const KickerPlan& k) {
+    Piece p;
+    AddProfile(p.solid, k.x, k.width, {{k.footZ, 0.0f}, {k.footZ + k.length, k.height}}, kConcrete, kSide);
+    SegmentStripes(p.paint, k.x, k.width, {k.footZ, 0.0f}, {k.footZ + k.length, k.height}, 5, kYellow, kDark);
+    return p;
 }
 
 MeshData ProvingGroundPieces::Bumps(const BumpsPlan& b) {
@@ -275,6 +275,32 @@ MeshData ProvingGroundPieces::Wall(const WallPlan& w) {
         Color c = k % 2 == 0 ? kRed : kWhite;
         m.AddFlatQuad({a, y0, face}, {a, y1, face}, {b, y1, face}, {b, y0, face}, c);
     }
+    return m;
+}
+
+MeshData ProvingGroundPieces::ControlTower() {
+    const Color walls{0.86f, 0.74f, 0.56f, 1.0f}, trim{0.55f, 0.30f, 0.18f, 1.0f};
+    const Color glass{0.20f, 0.34f, 0.42f, 1.0f}, roof{0.35f, 0.33f, 0.31f, 1.0f};
+    MeshData m;
+    m.Append(MeshShapes::Box({0.0f, 2.0f, 0.0f}, {12.0f, 4.0f, 8.0f}, walls));
+    m.Append(MeshShapes::Box({0.0f, 4.1f, 0.0f}, {12.4f, 0.3f, 8.4f}, trim));
+    m.Append(MeshShapes::Box({0.0f, 5.6f, 0.0f}, {9.0f, 2.8f, 6.0f}, glass));
+    m.Append(MeshShapes::Box({0.0f, 7.2f, 0.0f}, {10.0f, 0.4f, 7.0f}, roof));
+    // A door and windows on the front.
+    m.Append(MeshShapes::Box({-3.5f, 1.2f, -4.02f}, {1.4f, 2.4f, 0.1f}, trim));
+    for (float x : {-0.5f, 2.0f, 4.5f})
+        m.Append(MeshShapes::Box({x, 2.3f, -4.02f}, {1.6f, 1.1f, 0.1f}, glass));
+    // The board on the roof.
+    for (float x : {-4.5f, 4.5f}) m.Append(MeshShapes::Box({x, 8.5f, 0.0f}, {0.25f, 2.6f, 0.25f}, kDark));
+    m.Append(MeshShapes::Box({0.0f, kSignHeight, 0.05f}, {15.5f, 2.2f, 0.3f}, kDark));
+    return m;
+}
+
+MeshData ProvingGroundPieces::LightMast(float height) {
+    MeshData m;
+    m.Append(MeshShapes::Prism(0.45f, 0.3f, height, 6, Color{0.45f, 0.45f, 0.48f, 1.0f}));
+    m.Append(MeshShapes::Box({0, height, 0}, {3.5f, 1.6f, 0.6f}, Color{0.25f, 0.25f, 0.27f, 1.0f}));
+    m.Append(MeshShapes::Box({0, height, -0.32f}, {3.1f, 1.2f, 0.05f}, Color{1.0f, 0.97f, 0.85f, 1.0f}));
     return m;
 }
 

@@ -8,8 +8,15 @@
 
 namespace content {
 
+// A test piece: the solid that is also its collider, so a wheel meets what is drawn, and the paint
+// on it, lifted clear of the surface and left out of the collider so it is no step to a tyre.
+struct Piece {
+    MeshData solid;
+    MeshData paint;
+};
+
 // The pavement and test pieces of the Proving Ground as vertex data in world coordinates, with the
-// pavement's top at y = 0. Each piece is also its own collider, so what a wheel meets is what is drawn.
+// pavement's top at y = 0.
 struct ProvingGroundPieces {
     static constexpr float kStripChunk = 100.0f;  // the strip is cut in lengths this long for culling
 
@@ -18,11 +25,18 @@ struct ProvingGroundPieces {
     static std::vector<MeshData> Strip(const ProvingGroundPlan& plan, const Palette& palette);
     // The yard's concrete slabs with the skid pad's rings and an arrow before each test lane.
     static MeshData Yard(const ProvingGroundPlan& plan);
-    static MeshData Slope(const SlopePlan& slope);
-    static MeshData Jump(const JumpPlan& jump);
-    static MeshData Kicker(const KickerPlan& kicker);
+    static Piece Slope(const SlopePlan& slope);
+    static Piece Jump(const JumpPlan& jump);
+    static Piece Kicker(const KickerPlan& kicker);
     static MeshData Bumps(const BumpsPlan& bumps);
     static MeshData Wall(const WallPlan& wall);
+    // The site's office by the start: two floors, a glass band, a board on the roof whose face (-z)
+    // stands kSignHeight up and kSignFace in front of the origin.
+    static MeshData ControlTower();
+    static constexpr float kSignHeight = 10.4f;
+    static constexpr float kSignFace = 0.2f;
+    // A floodlight mast, its lamps facing -z.
+    static MeshData LightMast(float height);
     // A yellow board on a post, its face (-z) kBoardFace in front of its origin, kBoardHeight up.
     static MeshData DistanceBoard();
     static constexpr float kBoardHeight = 3.0f;

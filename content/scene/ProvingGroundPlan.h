@@ -33,7 +33,7 @@ struct JumpPlan {
     float x = -110.0f, footZ = 100.0f;
     float takeoffLength = 12.0f, height = 2.8f;
     float tableLength = 10.0f;
-    float landingLength = 16.0f;
+    float landingLength = 22.0f;
     float width = 10.0f;
 };
 
