@@ -38,6 +38,7 @@ constexpr float kLimiterBand = 0.03f;
 // however hard it corners.
 constexpr float kTyreMargin = 1.05f;
 constexpr float kMinPullShare = 0.2f;
+// Shifts reckon the engine speed from the road speed plus the slip a pulling tyre usually has.
 constexpr float kShiftSlip = 1.08f;
 // With the handbrake pulled the truck may swing this much further round before the yaw hold steps in:
 // room to slide the tail out, not to spin.
