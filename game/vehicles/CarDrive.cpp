@@ -86,6 +86,7 @@ void CarDrive::Start() {
         c->SetSidewaysFriction(s);
     }
     torques_.assign(wheels.size(), 0.0f);
+    travel_.assign(wheels.size(), {});
     radius_ = 0.0f;
     int powered = 0;
     for (const CarWheel& w : wheels)
@@ -146,6 +147,7 @@ void CarDrive::FixedUpdate() {
     eng::Rigidbody* body = body_.get();
     if (!body || wheels.empty()) return;
     if (torques_.size() != wheels.size()) torques_.assign(wheels.size(), 0.0f);
+    if (travel_.size() != wheels.size()) travel_.assign(wheels.size(), {});
     const float dt = eng::Time::deltaTime();
     ReadControls();
 
@@ -177,14 +179,15 @@ void CarDrive::FixedUpdate() {
     Brake(brakePedal, handIn);
 
     CarStability& s = stability;
-    if (wheels.size() >= 4) {
-        const eng::WheelCollider *fl = wheels[0].collider.get(), *fr = wheels[1].collider.get(),
-                                 *rl = wheels[2].collider.get(), *rr = wheels[3].collider.get();
-        if (fl && fr) CarStability::AntiRoll(*body, *fl, *fr, s.antiRollFront);
-        if (rl && rr) CarStability::AntiRoll(*body, *rl, *rr, s.antiRollRear);
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        const eng::WheelCollider* c = wheels[i].collider.get();
+        travel_[i] = c ? CarStability::Measure(*c) : CarStability::WheelTravel{};
+        if (c) s.BumpStop(*body, *c, travel_[i]);
     }
-    for (const CarWheel& w : wheels)
-        if (const eng::WheelCollider* c = w.collider.get()) s.BumpStop(*body, *c);
+    if (wheels.size() >= 4) {
+        CarStability::AntiRoll(*body, travel_[0], travel_[1], s.antiRollFront);
+        CarStability::AntiRoll(*body, travel_[2], travel_[3], s.antiRollRear);
+    }
     const eng::Transform& t = transform();
     s.Resist(*body, t.forward(), t.up(), grounded_ > 0);
     if (grounded_ == 0) s.AirControl(*body, throttleIn - brakeIn, steerIn);

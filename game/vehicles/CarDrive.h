@@ -121,6 +121,7 @@ private:
     eng::Ref<eng::Rigidbody> body_;
     std::vector<eng::WheelFrictionCurve> baseForward_, baseSideways_;
     std::vector<float> torques_;
+    std::vector<CarStability::WheelTravel> travel_;
     bool boostRules_ = false;
     bool boostHeld_ = false;
     bool boosting_ = false;

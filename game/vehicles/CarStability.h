@@ -34,15 +34,21 @@ struct CarStability {
     float restingTime = 0.0f;  // s spent resting on the roof or a side
     bool righting = false;
 
+    // Where a wheel's suspension stands this step, read once from its ground hit.
+    struct WheelTravel {
+        bool grounded = false;
+        eng::Vector3 top, up;      // the wheel's centre at full compression, and its up
+        float extension = 0.0f;    // below full compression; negative once the ground is past it
+        float compression = 0.0f;  // 0 fully extended (and in the air) .. the suspension distance
+    };
+    static WheelTravel Measure(const eng::WheelCollider& wheel);
+
     // The bar across one axle: pushes the body up over the more compressed wheel, down over the other.
-    static void AntiRoll(eng::Rigidbody& body, const eng::WheelCollider& left, const eng::WheelCollider& right,
-                         float stiffness);
-    // Compression of a wheel's suspension in metres (0 fully extended, and in the air).
-    static float Compression(const eng::WheelCollider& wheel);
-    // How far a grounded wheel is into its bump stop: from the start of the zone, past the end of the
+    static void AntiRoll(eng::Rigidbody& body, const WheelTravel& left, const WheelTravel& right, float stiffness);
+    // How far a wheel is into its bump stop: from the start of the zone, and past the end of the
     // travel where the ground comes up into the tyre; 0 when clear.
-    float BumpDepth(const eng::WheelCollider& wheel) const;
-    void BumpStop(eng::Rigidbody& body, const eng::WheelCollider& wheel) const;
+    float BumpDepth(const eng::WheelCollider& wheel, const WheelTravel& travel) const;
+    void BumpStop(eng::Rigidbody& body, const eng::WheelCollider& wheel, const WheelTravel& travel) const;
 
     // Drag, rolling resistance and downforce for the step.
     void Resist(eng::Rigidbody& body, const eng::Vector3& forward, const eng::Vector3& up, bool grounded) const;
