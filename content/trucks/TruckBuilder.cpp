@@ -87,10 +87,9 @@ GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
             wc->SetRadius(m.style.wheelRadius);
             wc->SetMass(60.0f);
             wc->SetSuspensionDistance(kSuspensionDistance);
-            // Stiff enough to carry a quarter of the truck half way down its travel.
-            wc->SetSuspensionSpring({sprung * 9.81f / (kSuspensionDistance * 0.5f) * 2.0f, sprung * 12.0f,
-                                     kSuspensionTarget});
-            wc->SetForceAppPointDistance(WheelAttachOffset() + m.style.wheelRadius * 0.6f);
+            // Long soft travel, about 1.1 Hz on its springs, damped well short of bouncing.
+            wc->SetSuspensionSpring({sprung * 47.0f, sprung * 9.0f, kSuspensionTarget});
+            wc->SetForceAppPointDistance(WheelAttachOffset() + m.style.wheelRadius * 0.1f);
             // Big soft tyres: grip holds on past the peak, so a slide is easy to catch.
             wc->SetForwardFriction({0.3f, 1.0f, 0.8f, 0.85f, 1.0f});
             wc->SetSidewaysFriction({0.25f, 1.0f, 0.6f, 0.9f, 1.0f});

@@ -19,14 +19,14 @@ constexpr float kBrakeG = 1.4f;
 
 // Dust Devil, Thunder Bolt, Hauler, Sand Viper, Big Iron, Bug Out.
 const TruckStats kTrucks[TruckStats::kCount] = {
-    {.mass = 1800.0f, .wheelTorque = 13500.0f, .topSpeed = 130.0f, .grip = 1.05f, .steerAngle = 34.0f},
-    {.mass = 1600.0f, .wheelTorque = 12500.0f, .topSpeed = 140.0f, .grip = 1.0f, .steerAngle = 36.0f,
+    {.mass = 1800.0f, .wheelTorque = 13500.0f, .topSpeed = 130.0f, .grip = 1.15f, .steerAngle = 34.0f},
+    {.mass = 1600.0f, .wheelTorque = 12500.0f, .topSpeed = 140.0f, .grip = 1.1f, .steerAngle = 36.0f,
      .frontTorqueShare = 0.35f},
-    {.mass = 2200.0f, .wheelTorque = 16000.0f, .topSpeed = 150.0f, .grip = 1.0f, .steerAngle = 32.0f},
-    {.mass = 1500.0f, .wheelTorque = 12000.0f, .topSpeed = 160.0f, .grip = 1.15f, .steerAngle = 38.0f,
+    {.mass = 2200.0f, .wheelTorque = 16000.0f, .topSpeed = 150.0f, .grip = 1.1f, .steerAngle = 32.0f},
+    {.mass = 1500.0f, .wheelTorque = 12000.0f, .topSpeed = 160.0f, .grip = 1.25f, .steerAngle = 38.0f,
      .frontTorqueShare = 0.45f},
-    {.mass = 2500.0f, .wheelTorque = 19000.0f, .topSpeed = 170.0f, .grip = 0.98f, .steerAngle = 31.0f},
-    {.mass = 1700.0f, .wheelTorque = 13500.0f, .topSpeed = 180.0f, .grip = 1.1f, .steerAngle = 35.0f},
+    {.mass = 2500.0f, .wheelTorque = 19000.0f, .topSpeed = 170.0f, .grip = 1.08f, .steerAngle = 31.0f},
+    {.mass = 1700.0f, .wheelTorque = 13500.0f, .topSpeed = 180.0f, .grip = 1.2f, .steerAngle = 35.0f},
 };
 
 float Bar(float v, float lo, float hi) { return hi > lo ? std::clamp((v - lo) / (hi - lo), 0.0f, 1.0f) : 1.0f; }
@@ -50,14 +50,14 @@ void TruckStats::ApplyTo(game::CarDrive& drive, float wheelRadius) const {
     g.reverseRatio = g.gearRatios.front();
 
     drive.maxBrakeTorque = mass * kGravity * kBrakeG * wheelRadius;
-    drive.handbrakeTorque = 0.4f * drive.maxBrakeTorque;
-    drive.stability.antiRollFront = mass * 16.0f;
-    drive.stability.antiRollRear = mass * 13.0f;
+    drive.handbrakeTorque = 0.15f * drive.maxBrakeTorque;
+    drive.stability.antiRollFront = mass * 4.0f;
+    drive.stability.antiRollRear = mass * 3.0f;
 }
 
 float TruckStats::SpeedBar() const { return Bar(topSpeed, 120.0f, 180.0f); }
 float TruckStats::AccelerationBar() const { return Bar(wheelTorque / mass, 7.0f, 8.2f); }
-float TruckStats::HandlingBar() const { return Bar(grip * steerAngle, 28.0f, 44.0f); }
+float TruckStats::HandlingBar() const { return Bar(grip * steerAngle, 32.0f, 48.0f); }
 float TruckStats::WeightBar() const { return Bar(mass, 1400.0f, 2600.0f); }
 
 }  // namespace content

@@ -12,7 +12,10 @@ namespace eng {
 // hold the body up (resting at the spring's target position under its share of the weight), and a
 // slip-curve tyre model turns motor torque, brake torque and steering into forces on the body the
 // wheel belongs to (the nearest Rigidbody above it). It adds no shape of its own to the world.
-// Lengths in metres, torques in N m, angles in degrees.
+// The damper works on how fast the suspension's travel changes. A tyre's grip is one budget for
+// forward and sideways force, growing a little slower than its load; a nearly still tyre holds
+// like static friction, forwards too while its brake torque can hold it. Lengths in metres,
+// torques in N m, angles in degrees.
 class WheelCollider final : public Collider {
 public:
     WheelCollider();

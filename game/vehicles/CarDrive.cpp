@@ -38,7 +38,11 @@ constexpr float kLimiterBand = 0.03f;
 // however hard it corners.
 constexpr float kTyreMargin = 1.05f;
 constexpr float kMinPullShare = 0.2f;
+// Shifts reckon the engine speed from the road speed plus the slip a pulling tyre usually has.
 constexpr float kShiftSlip = 1.08f;
+// With the handbrake pulled the truck may swing this much further round before the yaw hold steps in:
+// room to slide the tail out, not to spin.
+constexpr float kHandbrakeYawRoom = 1.6f;
 // The engine's note: pitch from idle to the limiter, volume from a shut to an open throttle.
 constexpr float kIdlePitch = 0.6f;
 constexpr float kTopPitch = 1.9f;
@@ -82,6 +86,7 @@ void CarDrive::Start() {
         c->SetSidewaysFriction(s);
     }
     torques_.assign(wheels.size(), 0.0f);
+    travel_.assign(wheels.size(), {});
     radius_ = 0.0f;
     int powered = 0;
     for (const CarWheel& w : wheels)
@@ -142,6 +147,7 @@ void CarDrive::FixedUpdate() {
     eng::Rigidbody* body = body_.get();
     if (!body || wheels.empty()) return;
     if (torques_.size() != wheels.size()) torques_.assign(wheels.size(), 0.0f);
+    if (travel_.size() != wheels.size()) travel_.assign(wheels.size(), {});
     const float dt = eng::Time::deltaTime();
     ReadControls();
 
@@ -173,16 +179,19 @@ void CarDrive::FixedUpdate() {
     Brake(brakePedal, handIn);
 
     CarStability& s = stability;
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        const eng::WheelCollider* c = wheels[i].collider.get();
+        travel_[i] = c ? CarStability::Measure(*c) : CarStability::WheelTravel{};
+        if (c) s.BumpStop(*body, *c, travel_[i]);
+    }
     if (wheels.size() >= 4) {
-        const eng::WheelCollider *fl = wheels[0].collider.get(), *fr = wheels[1].collider.get(),
-                                 *rl = wheels[2].collider.get(), *rr = wheels[3].collider.get();
-        if (fl && fr) CarStability::AntiRoll(*body, *fl, *fr, s.antiRollFront);
-        if (rl && rr) CarStability::AntiRoll(*body, *rl, *rr, s.antiRollRear);
+        CarStability::AntiRoll(*body, travel_[0], travel_[1], s.antiRollFront);
+        CarStability::AntiRoll(*body, travel_[2], travel_[3], s.antiRollRear);
     }
     const eng::Transform& t = transform();
     s.Resist(*body, t.forward(), t.up(), grounded_ > 0);
     if (grounded_ == 0) s.AirControl(*body, throttleIn - brakeIn, steerIn);
-    else if (!handbraking_) s.HoldYaw(*body, grip);
+    else s.HoldYaw(*body, grip * (handbraking_ ? kHandbrakeYawRoom : 1.0f));
     s.SelfRight(*body, dt);
     SwitchLights();
 }
@@ -334,8 +343,9 @@ float CarDrive::TyreTorqueLimit(const eng::WheelCollider& wheel) const {
     if (!wheel.GetGroundHit(hit)) return 0.0f;
     const eng::WheelFrictionCurve f = wheel.forwardFriction();
     const eng::WheelFrictionCurve s = wheel.sidewaysFriction();
-    // What cornering leaves of the grip: the tyre shares one circle between pulling and turning.
-    const float cornering = std::min(1.0f, std::fabs(hit.sidewaysSlip) / std::max(s.extremumSlip, 1e-3f));
+    // What cornering leaves of the grip: the tyre shares one circle between pulling and turning, and
+    // its slip angle says how much of its side grip it is using.
+    const float cornering = std::min(1.0f, s.Evaluate(std::fabs(hit.sidewaysSlip)) / std::max(s.peak(), 1e-3f));
     const float left = std::max(kMinPullShare, std::sqrt(std::max(0.0f, 1.0f - cornering * cornering)));
     return left * kTyreMargin * hit.force * f.peak() * std::max(f.stiffness, 0.0f) * wheel.radius();
 }

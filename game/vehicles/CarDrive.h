@@ -22,7 +22,10 @@ namespace game {
 // wheels, brakes that never lock, speed-sensitive steering, and the chassis helpers of
 // CarStability. Brake wins over throttle. A truck that stops with the brake held stays put; a fresh
 // press of the brake at a standstill engages reverse, after which the brake drives it backwards
-// and the throttle brakes (and at a standstill drives forwards again).
+// and the throttle brakes (and at a standstill drives forwards again). A truck that cannot be
+// controlled ignores its inputs and holds holdBrake. On the truck tagged "Player" outside the menu
+// the engine makes 300 N m, 850 with the boost held, and the top speed follows the profile's
+// selected truck (300 km/h with the boost).
 class CarDrive : public VehicleDrive {
 public:
     // True while the written inputs drive the truck; false: it reads the player's devices itself.
@@ -57,12 +60,12 @@ public:
     float handbrakeTorque = 8000.0f;     // N m per handbraked wheel
     float handbrakeGrip = 0.55f;         // sideways grip left to handbraked wheels
     bool tractionControl = true;         // drive no harder than the tyre can take
-    float grip = 1.0f;                   // scales every tyre's friction
+    float grip = 1.0f;                   // scales every tyre's friction (taken when the truck starts)
     float rearGripBias = 1.1f;           // sideways grip of the rear tyres against the front, for stability
     float maxSteerAngle = 34.0f;         // degrees of full lock at walking pace
     // Full lock narrows with speed so that it asks for this share of what the tyres can give and
     // no more: the truck turns about as tight as they allow at any speed without sliding out.
-    float steerGripLimit = 0.9f;
+    float steerGripLimit = 0.95f;
     float steerSlipAllowance = 3.0f;     // degrees of tyre slip added to that lock
     float steerSpeed = 170.0f;           // degrees per second the front wheels turn at
     float holdBrake = 0.3f;              // brake held while the truck cannot be controlled
@@ -118,6 +121,7 @@ private:
     eng::Ref<eng::Rigidbody> body_;
     std::vector<eng::WheelFrictionCurve> baseForward_, baseSideways_;
     std::vector<float> torques_;
+    std::vector<CarStability::WheelTravel> travel_;
     bool boostRules_ = false;
     bool boostHeld_ = false;
     bool boosting_ = false;

@@ -32,23 +32,44 @@ constexpr float kYawHeadroom = 1.15f;
 constexpr float kYawHoldSpeed = 3.0f;
 }  // namespace
 
-float CarStability::Compression(const eng::WheelCollider& wheel) {
-    if (!wheel.isGrounded()) return 0.0f;
-    Vector3 position;
-    eng::Quaternion rotation;
-    wheel.GetWorldPose(position, rotation);
+CarStability::WheelTravel CarStability::Measure(const eng::WheelCollider& wheel) {
+    WheelTravel w;
     const eng::Transform& t = wheel.transform();
-    const float extension = Vector3::Dot(t.TransformPoint(wheel.center()) - position, t.up());
-    return std::clamp(wheel.suspensionDistance() - extension, 0.0f, wheel.suspensionDistance());
+    w.top = t.TransformPoint(wheel.center());
+    w.up = t.up();
+    eng::WheelHit hit;
+    if (!wheel.GetGroundHit(hit)) return w;
+    w.grounded = true;
+    w.extension = Vector3::Dot(w.top - hit.point, w.up) - wheel.radius();
+    // The compression the suspension worked with this step (its spring acted on that one).
+    Vector3 hub;
+    eng::Quaternion spin;
+    wheel.GetWorldPose(hub, spin);
+    w.compression = std::clamp(wheel.suspensionDistance() - Vector3::Dot(w.top - hub, w.up), 0.0f,
+                               wheel.suspensionDistance());
+    return w;
 }
 
-void CarStability::AntiRoll(eng::Rigidbody& body, const eng::WheelCollider& left,
-                            const eng::WheelCollider& right, float stiffness) {
-    if (stiffness <= 0.0f || (!left.isGrounded() && !right.isGrounded())) return;
-    const float force = stiffness * (Compression(left) - Compression(right));
-    const Vector3 up = body.transform().up();
-    if (left.isGrounded()) body.AddForceAtPosition(up * force, left.transform().position());
-    if (right.isGrounded()) body.AddForceAtPosition(up * -force, right.transform().position());
+float CarStability::BumpDepth(const eng::WheelCollider& wheel, const WheelTravel& travel) const {
+    if (!travel.grounded) return 0.0f;
+    const float zone = wheel.suspensionDistance() * bumpStopZone;
+    const float into = std::max(0.0f, travel.compression - (wheel.suspensionDistance() - zone));
+    return into + std::max(0.0f, -travel.extension);
+}
+
+void CarStability::BumpStop(eng::Rigidbody& body, const eng::WheelCollider& wheel, const WheelTravel& travel) const {
+    const float depth = BumpDepth(wheel, travel);
+    if (depth <= 0.0f) return;
+    const float closing = std::max(0.0f, -Vector3::Dot(body.GetPointVelocity(travel.top), travel.up));
+    const float force = wheel.sprungMass() * (bumpStopStiffness * depth + bumpStopDamping * closing);
+    body.AddForceAtPosition(travel.up * force, travel.top);
+}
+
+void CarStability::AntiRoll(eng::Rigidbody& body, const WheelTravel& left, const WheelTravel& right, float stiffness) {
+    if (stiffness <= 0.0f || (!left.grounded && !right.grounded)) return;
+    const float force = stiffness * (left.compression - right.compression);
+    if (left.grounded) body.AddForceAtPosition(left.up * force, left.top);
+    if (right.grounded) body.AddForceAtPosition(right.up * -force, right.top);
 }
 
 void CarStability::Resist(eng::Rigidbody& body, const Vector3& forward, const Vector3& up, bool grounded) const {

@@ -32,6 +32,7 @@ constexpr float kEndMargin = 80.0f;  // m
 constexpr float kSlowBrake = 0.6f;
 constexpr float kStopped = 0.1f;  // m/s
 constexpr float kMaxBrakeTime = 20.0f;
+constexpr float kMaxRunUpTime = 8.0f;  // s to reach the circle's speed in a straight line
 // Up this far from the sky counts as over.
 constexpr float kRolledUp = 0.3f;
 // The strip the test lays when the scene has no straight: far below anything a scene builds.
@@ -141,13 +142,13 @@ void DriveTest::HoldLine(CarDrive& drive) const {
 
 void DriveTest::Circle(CarDrive& drive, float dt) {
     const float error = circleSpeed / kKmh - drive.forwardSpeed();
-    drive.steer = 1.0f;
+    drive.steer = phase_ == Phase::CircleRunUp ? 0.0f : 1.0f;
     drive.handbrake = 0.0f;
     if (error < -1.0f) {
         drive.throttle = 0.0f;
         drive.brake = std::clamp(-error * 0.15f, 0.0f, 0.6f);
     } else {
-        drive.throttle = std::clamp(0.35f + error * 0.35f, 0.0f, 1.0f);
+        drive.throttle = std::clamp(0.3f + error, 0.0f, 1.0f);
         drive.brake = 0.0f;
     }
     const Vector3 v = drive.GetComponent<eng::Rigidbody>()->velocity();
@@ -157,6 +158,7 @@ void DriveTest::Circle(CarDrive& drive, float dt) {
         if (turn > eng::Mathf::PI) turn -= 2.0f * eng::Mathf::PI;
         if (turn < -eng::Mathf::PI) turn += 2.0f * eng::Mathf::PI;
         lateralSum_ += Horizontal(v) * std::fabs(turn) / dt;
+        speedSum_ += Horizontal(v) * kKmh;
         ++lateralSamples_;
     }
     lastHeading_ = heading;
@@ -226,8 +228,8 @@ void DriveTest::FixedUpdate() {
             const float v = std::max(drive->forwardSpeed(), 0.0f);
             const float reserve = v * v / (2.0f * kSlowDecel) + kEndMargin;
             if (flatOut || phaseTime_ >= maxThrottleTime || along > straightLength - reserve)
-                Next(r.topSpeed >= 100.0f ? Phase::Slow : Phase::CircleSettle);
-            if (phase_ == Phase::CircleSettle && !Spawn(*circlePad)) EndTruck();
+                Next(r.topSpeed >= 100.0f ? Phase::Slow : Phase::CircleRunUp);
+            if (phase_ == Phase::CircleRunUp && !Spawn(*circlePad)) EndTruck();
             break;
         }
         case Phase::Slow:
@@ -245,14 +247,18 @@ void DriveTest::FixedUpdate() {
             HoldLine(*drive);
             if (std::fabs(drive->forwardSpeed()) < kStopped || phaseTime_ > kMaxBrakeTime) {
                 if (phaseTime_ <= kMaxBrakeTime) r.brake100To0 = Horizontal(drive->transform().position() - brakeFrom_);
-                if (Spawn(*circlePad)) Next(Phase::CircleSettle);
+                if (Spawn(*circlePad)) Next(Phase::CircleRunUp);
                 else EndTruck();
             }
+            break;
+        case Phase::CircleRunUp:
+            Circle(*drive, dt);
+            if (kmh >= circleSpeed || phaseTime_ > kMaxRunUpTime) Next(Phase::CircleSettle);
             break;
         case Phase::CircleSettle:
             Circle(*drive, dt);
             if (phaseTime_ >= circleSettleTime) {
-                lateralSum_ = 0.0f;
+                lateralSum_ = speedSum_ = 0.0f;
                 lateralSamples_ = 0;
                 Next(Phase::CircleMeasure);
             }
@@ -260,7 +266,9 @@ void DriveTest::FixedUpdate() {
         case Phase::CircleMeasure:
             Circle(*drive, dt);
             if (phaseTime_ >= circleMeasureTime) {
-                r.lateralG = lateralSamples_ ? lateralSum_ / static_cast<float>(lateralSamples_) / 9.81f : 0.0f;
+                const float samples = static_cast<float>(std::max(lateralSamples_, 1));
+                r.lateralG = lateralSum_ / samples / 9.81f;
+                r.circleSpeed = speedSum_ / samples;
                 EndTruck();
             }
             break;

@@ -25,10 +25,12 @@ struct DriveTestResult {
     float brake100To0 = -1.0f;  // m to stop from 100 km/h under full brake
     float lateralG = 0.0f;      // on a steady full-lock circle at circleSpeed
     bool rolled = false;        // it went over on the circle
+    float circleSpeed = 0.0f;   // km/h it held while lateralG was measured (not in the report)
 };
 
 // A scripted test drive of each truck, through its four inputs only: full throttle from rest along
-// a long flat straight, full brake from 100 km/h, then a steady full-lock circle on a flat pad. Each
+// a long flat straight, full brake from 100 km/h, then a steady full-lock circle on a flat pad (entered
+// at the circle's speed). Each
 // run uses a fresh copy of the truck's template, one truck at a time, so one seed gives one report.
 // Without a straight and a pad from the scene it lays its own flat strip far below the scene.
 class DriveTest : public eng::Behaviour {
@@ -62,7 +64,7 @@ public:
     void OnDestroy() override;
 
 private:
-    enum class Phase { Idle, Settle, Throttle, Slow, Brake, CircleSettle, CircleMeasure, Done };
+    enum class Phase { Idle, Settle, Throttle, Slow, Brake, CircleRunUp, CircleSettle, CircleMeasure, Done };
     void LayStrip();
     bool Spawn(const eng::Transform& at);
     void Next(Phase phase);
@@ -84,6 +86,7 @@ private:
     eng::Vector3 brakeFrom_;
     float lastHeading_ = 0.0f;
     float lateralSum_ = 0.0f;
+    float speedSum_ = 0.0f;
     int lateralSamples_ = 0;
 };
 

@@ -258,4 +258,24 @@ TEST_F(CarDriveTest, InTheAirThrottleBrakeAndSteerPitchAndRollIt) {
     }
 }
 
+TEST_F(CarDriveTest, TheHandbrakeSwingsTheTailRoundWithoutRollingIt) {
+    float turned[2] = {};
+    for (int pulled = 0; pulled < 2; ++pulled) {
+        CarDrive& d = TruckOnGround();
+        Write(d, 1.0f, 0.0f);
+        ASSERT_TRUE(RunToSpeed(d, 60.0f));
+        const Vector3 before = d.transform().forward();
+        float lowestUp = 1.0f;
+        for (int i = 0; i < 50; ++i) {
+            Write(d, pulled ? 0.0f : 0.3f, 0.0f, 1.0f, pulled ? 1.0f : 0.0f);
+            RunFrames(1);
+            lowestUp = std::min(lowestUp, d.transform().up().y);
+        }
+        turned[pulled] = Vector3::Angle(before, d.transform().forward());
+        EXPECT_GT(lowestUp, 0.9f) << (pulled ? "handbrake" : "steer");
+    }
+    EXPECT_GT(turned[0], 15.0f);
+    EXPECT_GT(turned[1], turned[0] * 1.5f);
+}
+
 }  // namespace

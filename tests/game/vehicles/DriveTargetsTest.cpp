@@ -45,6 +45,7 @@ TEST_F(DriveTargetsTest, EveryTruckIsQuickStopsShortAndCornersFlat) {
         EXPECT_GT(r.brake100To0, 0.0f) << r.name;
         EXPECT_LT(r.brake100To0, 60.0f) << r.name;
         EXPECT_GT(r.lateralG, 0.8f) << r.name;
+        EXPECT_NEAR(r.circleSpeed, 40.0f, 4.0f) << r.name << " at full lock";
         EXPECT_FALSE(r.rolled) << r.name;
     }
 }
