@@ -9,6 +9,8 @@
 #include "content/icons/InterfaceIcons.h"
 #include "content/kit/ContentMaterials.h"
 #include "content/scene/ArenaScene.h"
+#include "content/scene/DriveControlsPreview.h"
+#include "content/scene/ProvingGround.h"
 #include "content/scene/SandboxScene.h"
 #include "content/scene/Showroom.h"
 #include "content/scene/TrackScene.h"
@@ -35,7 +37,10 @@ void RegisterScenes() {
     ArenaScene::RegisterAll();
     GameIcons::Register();
     GalleryScene::Register();
-    std::vector<std::string> build = {"Sandbox"};
+    RegisterDriveControlsPreview();
+    ProvingGround::Register();
+    // The Proving Ground opens first until the game has its splash and menu.
+    std::vector<std::string> build = {"Proving Ground", "Sandbox"};
     for (const TrackPlan& t : TrackPlans::All()) build.push_back(t.sceneName);
     for (const ArenaPlan& a : ArenaPlans::All()) build.push_back(a.sceneName);
     build.push_back("Gallery");

@@ -29,9 +29,12 @@ namespace {
 
 const char* HazardName(HazardKind k) {
     switch (k) {
-        case HazardKind::FirePit: return "FirePit";
-        case HazardKind::SpikeStrip: return "SpikeStrip";
-        case HazardKind::Barrels: return "Barrels";
+        case HazardKind::FirePit:
+            return "FirePit";
+        case HazardKind::SpikeStrip:
+            return "SpikeStrip";
+        case HazardKind::Barrels:
+            return "Barrels";
     }
     return "Hazard";
 }
@@ -48,11 +51,13 @@ void BuildBowl(const ArenaGeometry& g, Transform* parent) {
     SceneKit::Solid("Wall", parent, g.wall, world, ContentMaterials::Concrete());
     SceneKit::Drawn("Surroundings", parent, g.surroundings, {world})->SetLayer(eng::LayerMask::Ground);
     GameObject* solids = GameObject::Create("Solids", parent);
-    for (const PropCollider& c : g.colliders) SceneKit::Box(c.kind, &solids->transform(), c.centre, c.rotation, c.size, false);
+    for (const PropCollider& c : g.colliders)
+        SceneKit::Box(c.kind, &solids->transform(), c.centre, c.rotation, c.size, false);
     auto floor = ContentMaterials::Surface(g.layout.plan().floor);
     GameObject* ramps = GameObject::Create("Ramps", parent);
     for (size_t i = 0; i < g.ramps.size(); ++i) {
-        GameObject* r = SceneKit::Solid("Ramp " + std::to_string(i + 1), &ramps->transform(), g.ramps[i], world, floor);
+        GameObject* r =
+            SceneKit::Solid("Ramp " + std::to_string(i + 1), &ramps->transform(), g.ramps[i], world, floor);
         r->transform().SetPositionAndRotation(g.layout.ramps()[i].position, g.layout.ramps()[i].rotation);
     }
     if (!g.mound.empty()) {
@@ -67,7 +72,8 @@ GameObject* NeonGate(const ArenaGeometry& g, const TrackPoint& at, Transform* pa
     GameObject* gate = SceneKit::Point(at.name, parent, at.position, at.rotation);
     auto neon = std::make_shared<eng::Material>(*ContentMaterials::Neon());
     neon->SetName("Neon " + at.name);
-    GameObject* pipes = SceneKit::Drawn("NeonPipes", &gate->transform(), g.gate, {neon, ContentMaterials::World()});
+    GameObject* pipes =
+        SceneKit::Drawn("NeonPipes", &gate->transform(), g.gate, {neon, ContentMaterials::World()});
     pipes->transform().SetLocalPosition({0.0f, 0.4f, 0.0f});
     SceneKit::Drawn("Base", &gate->transform(), g.gateBase, {ContentMaterials::World()});
     GameObject* detector = GameObject::Create("Detector", &gate->transform());
@@ -130,12 +136,14 @@ TrackInfo* ArenaScene::Build(const ArenaPlan& plan, bool withCamera) {
         info->trackManager = course;
     }
     if (plan.sceneName == "Free Mode")
-        info->respawnPoint = SceneKit::Point(l.respawnPoint().name, &root->transform(), l.respawnPoint().position,
-                                             l.respawnPoint().rotation);
+        info->respawnPoint = SceneKit::Point(l.respawnPoint().name, &root->transform(),
+                                             l.respawnPoint().position, l.respawnPoint().rotation);
     const TrackPoint& cam = l.overviewCamera();
-    info->startingGridCamera = SceneKit::Point("OverviewCamera", &root->transform(), cam.position, cam.rotation);
-    info->minimapCamera = SceneKit::Point("MinimapCamera", &root->transform(), {0.0f, info->minimapHeight, 0.0f},
-                                          Quaternion::LookRotation(Vector3::down(), Vector3::forward()));
+    info->startingGridCamera =
+        SceneKit::Point("OverviewCamera", &root->transform(), cam.position, cam.rotation);
+    info->minimapCamera =
+        SceneKit::Point("MinimapCamera", &root->transform(), {0.0f, info->minimapHeight, 0.0f},
+                        Quaternion::LookRotation(Vector3::down(), Vector3::forward()));
     if (withCamera) SceneKit::MainCamera(cam.position, cam.rotation, 800.0f);
     return info;
 }

@@ -11,9 +11,13 @@
 
 namespace content {
 
-void Spinner::Update() { transform().Rotate({0.0f, degreesPerSecond * eng::Time::deltaTime(), 0.0f}); }
+void Spinner::Update() {
+    transform().Rotate({0.0f, degreesPerSecond * eng::Time::deltaTime(), 0.0f});
+}
 
-void Shuttle::Start() { originX_ = transform().position().x; }
+void Shuttle::Start() {
+    originX_ = transform().position().x;
+}
 
 void Shuttle::FixedUpdate() {
     eng::Vector3 p = transform().position();
@@ -21,24 +25,31 @@ void Shuttle::FixedUpdate() {
     transform().SetPosition(p);
 }
 
-void CrateSpawner::Start() { InvokeRepeating(&CrateSpawner::Spawn, interval, interval); }
+void CrateSpawner::Start() {
+    InvokeRepeating(&CrateSpawner::Spawn, interval, interval);
+}
 
 void CrateSpawner::Spawn() {
     const eng::GameObject* crate = eng::Resources::Load("Sandbox/Crate");
     if (!crate) return;
     const eng::Vector2 spot = eng::Random::insideUnitCircle() * radius;
-    eng::Instantiate(*crate, eng::Vector3{spot.x, 3.0f, spot.y}, eng::Quaternion::Euler(0, eng::Random::Range(0.0f, 360.0f), 0));
+    eng::Instantiate(*crate, eng::Vector3{spot.x, 3.0f, spot.y},
+                     eng::Quaternion::Euler(0, eng::Random::Range(0.0f, 360.0f), 0));
     ++spawned;
 }
 
-void Crate::Start() { StartRoutine(Live()); }
+void Crate::Start() {
+    StartRoutine(Live());
+}
 
 eng::Routine Crate::Live() {
     co_await eng::WaitForSeconds{lifetime};
     eng::Object::Destroy(&gameObject());
 }
 
-void SandboxClock::Start() { StartRoutine(Report()); }
+void SandboxClock::Start() {
+    StartRoutine(Report());
+}
 
 eng::Routine SandboxClock::Report() {
     for (;;) {

@@ -35,7 +35,8 @@ void RegisterSandboxScene() {
     eng::SceneManager::Register("Sandbox", [](eng::Scene&) {
         SceneKit::Lighting(Palette::For(TrackTheme::Desert));
         SceneKit::MainCamera({0.0f, 9.0f, -14.0f}, eng::Quaternion::Euler(30.0f, 0.0f, 0.0f));
-        SceneKit::Drawn("Ground", nullptr, eng::MeshFactory::Plane(40.0f, 40.0f), {Tinted({0.80f, 0.56f, 0.33f})});
+        SceneKit::Drawn("Ground", nullptr, eng::MeshFactory::Plane(40.0f, 40.0f),
+                        {Tinted({0.80f, 0.56f, 0.33f})});
         auto* turntable = SceneKit::Drawn("Turntable", nullptr, eng::MeshFactory::Cylinder(3.0f, 0.4f, 24),
                                           {Tinted({0.15f, 0.65f, 0.62f})});
         turntable->AddComponent<Spinner>();

@@ -73,8 +73,11 @@ std::shared_ptr<Mesh> TruckMesh(const TruckLook& look) {
     auto bar = MeshFactory::Cylinder(1.0f, 1.0f, 10, false, true);
     auto lamp = MeshFactory::Sphere(1.0f, 12, 8, true);
     std::vector<MeshFactory::Part> parts;
-    const Color32 colours[] = {look.paint.ToColor32(), look.stripe.ToColor32(), Color(0.10f, 0.10f, 0.11f).ToColor32(),
-                               Color(0.62f, 0.64f, 0.68f).ToColor32(), Color(0.10f, 0.16f, 0.22f).ToColor32(),
+    const Color32 colours[] = {look.paint.ToColor32(),
+                               look.stripe.ToColor32(),
+                               Color(0.10f, 0.10f, 0.11f).ToColor32(),
+                               Color(0.62f, 0.64f, 0.68f).ToColor32(),
+                               Color(0.10f, 0.16f, 0.22f).ToColor32(),
                                Color(1.0f, 0.95f, 0.75f).ToColor32()};
     auto add = [&](const std::shared_ptr<Mesh>& m, Matrix4x4 t, Part part) {
         parts.push_back({m.get(), t, part == kLamp ? 1 : 0, colours[part]});
@@ -96,7 +99,8 @@ std::shared_ptr<Mesh> TruckMesh(const TruckLook& look) {
     for (float x : {-0.8f, 0.8f}) add(bar, At({x, 2.95f, -1.7f}, {0, 0, 0}, {0.07f, 1.1f, 0.07f}), kMetal);
     add(bar, At({0, 3.5f, -1.7f}, {0, 0, 90}, {0.07f, 1.7f, 0.07f}), kMetal);
     add(box, At({0, 3.6f, 0.35f}, {}, {1.4f, 0.12f, 0.16f}), kMetal);
-    for (float x : {-0.45f, -0.15f, 0.15f, 0.45f}) add(lamp, At({x, 3.62f, 0.45f}, {}, {0.09f, 0.09f, 0.05f}), kLamp);
+    for (float x : {-0.45f, -0.15f, 0.15f, 0.45f})
+        add(lamp, At({x, 3.62f, 0.45f}, {}, {0.09f, 0.09f, 0.05f}), kLamp);
     for (float x : {-0.75f, 0.75f}) add(lamp, At({x, 2.2f, 2.32f}, {}, {0.16f, 0.16f, 0.06f}), kLamp);
     // Exhaust stacks behind the cab.
     for (float x : {-0.75f, 0.75f}) add(bar, At({x, 3.5f, -1.05f}, {}, {0.09f, 0.9f, 0.09f}), kMetal);
@@ -119,7 +123,9 @@ std::shared_ptr<Mesh> TruckMesh(const TruckLook& look) {
             const float len = d.magnitude();
             const float tilt = Mathf::Atan2(d.y, std::fabs(d.x)) * Mathf::Rad2Deg;
             add(box, At((c + mount) * 0.5f, {0, 0, sx * tilt}, {len, 0.14f, 0.18f}), kMetal);
-            add(bar, At((c + mount) * 0.5f + Vector3(0, 0.3f, sz * -0.25f), {0, 0, sx * -25.0f}, {0.08f, 0.45f, 0.08f}),
+            add(bar,
+                At((c + mount) * 0.5f + Vector3(0, 0.3f, sz * -0.25f), {0, 0, sx * -25.0f},
+                   {0.08f, 0.45f, 0.08f}),
                 kStripe);
         }
     auto mesh = MeshFactory::Combine(parts, 2);
@@ -141,7 +147,8 @@ std::shared_ptr<Mesh> TruckShadowMesh() {
     };
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f})
-            parts.push_back({tyre.get(), At({sx * 1.45f, 1.05f, sz * 1.6f}, {0, 0, 90}, {1.1f, 0.95f, 1.1f})});
+            parts.push_back(
+                {tyre.get(), At({sx * 1.45f, 1.05f, sz * 1.6f}, {0, 0, 90}, {1.1f, 0.95f, 1.1f})});
     mesh = MeshFactory::Combine(parts);
     return mesh;
 }
@@ -151,8 +158,9 @@ std::shared_ptr<Texture2D> DirtTexture() {
     RandomGenerator rng(7);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) {
-            const float n = 0.90f + 0.10f * rng.value() + 0.04f * std::sin(static_cast<float>(x) * 0.19f) *
-                                                               std::cos(static_cast<float>(y) * 0.23f);
+            const float n =
+                0.90f + 0.10f * rng.value() +
+                0.04f * std::sin(static_cast<float>(x) * 0.19f) * std::cos(static_cast<float>(y) * 0.23f);
             t->SetPixel(x, y, Color(n, n * 0.98f, n * 0.95f));
         }
     t->filterMode = FilterMode::Trilinear;
@@ -198,9 +206,10 @@ void BuildWorld() {
     const Vector3 mesas[] = {{-70, 0, 150}, {-20, 0, 190}, {40, 0, 170}, {110, 0, 140}, {170, 0, 210}};
     std::vector<MeshFactory::Part> mesaParts;
     for (size_t i = 0; i < std::size(mesas); ++i) {
-        const float h = 16.0f + static_cast<float>(i % 3) * 7.0f, r = 18.0f + static_cast<float>(i % 2) * 10.0f;
-        mesaParts.push_back({mesaMesh.get(), At(mesas[i] + Vector3(0, h * 0.5f, 0), {0, static_cast<float>(i) * 40.0f, 0},
-                                                {r, h, r * 0.7f})});
+        const float h = 16.0f + static_cast<float>(i % 3) * 7.0f,
+                    r = 18.0f + static_cast<float>(i % 2) * 10.0f;
+        mesaParts.push_back({mesaMesh.get(), At(mesas[i] + Vector3(0, h * 0.5f, 0),
+                                                {0, static_cast<float>(i) * 40.0f, 0}, {r, h, r * 0.7f})});
     }
     GameObject* mesaSet = GameObject::Create("Mesas");
     mesaSet->AddComponent<MeshFilter>()->SetSharedMesh(MeshFactory::Combine(mesaParts));
@@ -225,8 +234,8 @@ void BuildWorld() {
     for (int i = 0; i < Showroom::kTrucks; ++i) {
         const int row = i / 4, col = i % 4;
         GameObject* t = GameObject::Create("Truck " + std::to_string(i));
-        t->transform().SetPosition({1.0f + static_cast<float>(col) * 7.2f + static_cast<float>(row) * 3.6f, 0.0f,
-                                    static_cast<float>(row) * 10.0f + static_cast<float>(col) * 1.0f});
+        t->transform().SetPosition({1.0f + static_cast<float>(col) * 7.2f + static_cast<float>(row) * 3.6f,
+                                    0.0f, static_cast<float>(row) * 10.0f + static_cast<float>(col) * 1.0f});
         t->transform().SetRotation(Quaternion::Euler(0.0f, 205.0f - static_cast<float>(col) * 12.0f, 0.0f));
         t->AddComponent<MeshFilter>()->SetSharedMesh(TruckMesh(kLooks[i]));
         auto* r = t->AddComponent<MeshRenderer>();
@@ -244,14 +253,16 @@ void BuildWorld() {
     title->transform().SetRotation(Quaternion::Euler(0.0f, 8.0f, 0.0f));
 }
 
-Text* Label(Transform* parent, const char* name, std::string_view text, int size, Color c, Vector2 anchor, Vector2 pos,
-            Vector2 box, TextAnchor align = TextAnchor::MiddleLeft, FontStyle style = FontStyle::Normal) {
+Text* Label(Transform* parent, const char* name, std::string_view text, int size, Color c, Vector2 anchor,
+            Vector2 pos, Vector2 box, TextAnchor align = TextAnchor::MiddleLeft,
+            FontStyle style = FontStyle::Normal) {
     Text* t = UIFactory::CreateText(name, parent, text, size, c, align, style);
     UIFactory::Place(&t->gameObject(), anchor, pos, box, anchor);
     return t;
 }
 
-Image* Bar(Transform* parent, const char* name, Vector2 pos, Vector2 size, float fill, Color color, const char* sprite) {
+Image* Bar(Transform* parent, const char* name, Vector2 pos, Vector2 size, float fill, Color color,
+           const char* sprite) {
     Image* track = UIFactory::CreateImage(std::string(name) + " Track", parent, GameTheme::track, sprite);
     track->type = sprite[0] ? ImageType::Sliced : ImageType::Simple;
     UIFactory::Place(&track->gameObject(), {0, 1}, pos, size, {0, 1});
@@ -285,7 +296,8 @@ void BuildInterface() {
         const char* label;
         float value;
     };
-    const Stat stats[] = {{"SPEED", 0.82f}, {"ACCEL", 0.64f}, {"GRIP", 0.55f}, {"ARMOR", 0.91f}, {"NITRO", 0.38f}};
+    const Stat stats[] = {
+        {"SPEED", 0.82f}, {"ACCEL", 0.64f}, {"GRIP", 0.55f}, {"ARMOR", 0.91f}, {"NITRO", 0.38f}};
     for (size_t i = 0; i < std::size(stats); ++i) {
         const float y = -322.0f - 62.0f * static_cast<float>(i);
         Label(p, "StatLabel", stats[i].label, 28, GameTheme::text, {0, 1}, {46, y}, {150, 40},
@@ -361,7 +373,8 @@ void BuildInterface() {
         Image* chip =
             UIFactory::CreateImage("Chip", root, i == 0 ? GameTheme::primary : GameTheme::panel, "UI/Circle");
         chip->type = ImageType::Sliced;
-        UIFactory::Place(&chip->gameObject(), {0, 0}, {720.0f + 146.0f * static_cast<float>(i), 40}, {136, 48}, {0, 0});
+        UIFactory::Place(&chip->gameObject(), {0, 0}, {720.0f + 146.0f * static_cast<float>(i), 40},
+                         {136, 48}, {0, 0});
         Text* t = UIFactory::CreateText("ChipName", &chip->transform(), kLooks[i].name, 20, GameTheme::text,
                                         TextAnchor::MiddleCenter, FontStyle::Bold);
         t->horizontalOverflow = HorizontalWrapMode::Overflow;
@@ -379,6 +392,8 @@ void Showroom::Build(Scene&) {
     BuildInterface();
 }
 
-void RegisterShowroomScene() { SceneManager::Register(Showroom::kSceneName, &Showroom::Build); }
+void RegisterShowroomScene() {
+    SceneManager::Register(Showroom::kSceneName, &Showroom::Build);
+}
 
 }  // namespace content

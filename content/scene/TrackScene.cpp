@@ -40,8 +40,8 @@ void BuildEnvironment(const TrackGeometry& g, Transform* parent) {
     terrain->AddComponent<eng::TerrainCollider>()->SetTerrainData(MeshBaker::ToTerrain(g.terrain));
     GameObject* tiles = GameObject::Create("TerrainTiles", parent);
     for (size_t i = 0; i < g.terrainTiles.size(); ++i) {
-        GameObject* tile = SceneKit::Drawn("Tile " + Two(static_cast<int>(i)), &tiles->transform(), g.terrainTiles[i],
-                                           {world}, false);
+        GameObject* tile = SceneKit::Drawn("Tile " + Two(static_cast<int>(i)), &tiles->transform(),
+                                           g.terrainTiles[i], {world}, false);
         tile->SetLayer(eng::LayerMask::Ground);
     }
     auto surface = ContentMaterials::Surface(g.layout.plan().roadSurface);
@@ -49,16 +49,17 @@ void BuildEnvironment(const TrackGeometry& g, Transform* parent) {
     GameObject* structures = GameObject::Create("Structures", parent);
     for (size_t i = 0; i < g.roads.road.size(); ++i) {
         // A flat ribbon on the ground casts no shadow worth its cost (bridges aside, which are few).
-        SceneKit::Solid("Road " + Two(static_cast<int>(i)), &road->transform(), g.roads.road[i], world, surface,
-                        false);
+        SceneKit::Solid("Road " + Two(static_cast<int>(i)), &road->transform(), g.roads.road[i], world,
+                        surface, false);
         if (!g.roads.structures[i].empty())
-            SceneKit::Solid("Barriers " + Two(static_cast<int>(i)), &structures->transform(), g.roads.structures[i],
-                            world, ContentMaterials::Concrete(), false);
+            SceneKit::Solid("Barriers " + Two(static_cast<int>(i)), &structures->transform(),
+                            g.roads.structures[i], world, ContentMaterials::Concrete(), false);
     }
     GameObject* props = GameObject::Create("Props", parent);
     for (size_t i = 0; i < g.props.byTile.size(); ++i)
         if (!g.props.byTile[i].empty())
-            SceneKit::Drawn("Props " + Two(static_cast<int>(i)), &props->transform(), g.props.byTile[i], {world})
+            SceneKit::Drawn("Props " + Two(static_cast<int>(i)), &props->transform(), g.props.byTile[i],
+                            {world})
                 ->SetLayer(eng::LayerMask::Ground);
     GameObject* solids = GameObject::Create("PropColliders", parent);
     for (const PropCollider& c : g.props.colliders)
@@ -76,7 +77,8 @@ void BuildEnvironment(const TrackGeometry& g, Transform* parent) {
     }
     GameObject* ramps = GameObject::Create("Ramps", parent);
     for (size_t i = 0; i < g.ramps.size(); ++i) {
-        GameObject* r = SceneKit::Solid("Ramp " + std::to_string(i + 1), &ramps->transform(), g.ramps[i], world, surface);
+        GameObject* r =
+            SceneKit::Solid("Ramp " + std::to_string(i + 1), &ramps->transform(), g.ramps[i], world, surface);
         r->transform().SetPositionAndRotation(g.layout.ramps()[i].position, g.layout.ramps()[i].rotation);
     }
 }
@@ -130,8 +132,9 @@ TrackInfo* TrackScene::Build(const TrackPlan& plan, bool withCamera) {
     std::vector<Pending> gates;
     for (const TrackVolume& v : l.timeGates()) gates.push_back({&v, TrackInfo::GateKind::TimeCheckpoint});
     for (const TrackVolume& v : l.speedTraps()) gates.push_back({&v, TrackInfo::GateKind::SpeedTrap});
-    std::stable_sort(gates.begin(), gates.end(),
-                     [](const Pending& a, const Pending& b) { return a.volume->distance < b.volume->distance; });
+    std::stable_sort(gates.begin(), gates.end(), [](const Pending& a, const Pending& b) {
+        return a.volume->distance < b.volume->distance;
+    });
     for (const Pending& p : gates) {
         const MeshData& frame = p.kind == TrackInfo::GateKind::SpeedTrap ? g.speedTrap : g.timeGate;
         GameObject* gate = Gate(g, *p.volume, frame, &checkpoints->transform());
@@ -145,7 +148,8 @@ TrackInfo* TrackScene::Build(const TrackPlan& plan, bool withCamera) {
         // A board at the roadside where the zone begins.
         RoadSample s = l.SampleAt(v.distance - v.size.z * 0.5f);
         float side = s.curvature > 0.0f ? -1.0f : 1.0f;
-        GameObject* board = SceneKit::Drawn("Board", &zone->transform(), g.brakeBoard, {ContentMaterials::World()});
+        GameObject* board =
+            SceneKit::Drawn("Board", &zone->transform(), g.brakeBoard, {ContentMaterials::World()});
         board->transform().SetPositionAndRotation(s.SurfaceAt(side * (s.halfWidth + 3.0f)), v.rotation);
         info->brakeZones.push_back({zone, v.value});
     }
@@ -158,7 +162,8 @@ TrackInfo* TrackScene::Build(const TrackPlan& plan, bool withCamera) {
 
     info->cameraPositions = SceneKit::Points("CameraPositions", &root->transform(), l.cameraPoints());
     const TrackPoint& gridCam = l.startingGridCamera();
-    info->startingGridCamera = SceneKit::Point(gridCam.name, &root->transform(), gridCam.position, gridCam.rotation);
+    info->startingGridCamera =
+        SceneKit::Point(gridCam.name, &root->transform(), gridCam.position, gridCam.rotation);
     Vector3 top{info->centre.x, l.minimapHeight(), info->centre.z};
     info->minimapCamera = SceneKit::Point("MinimapCamera", &root->transform(), top,
                                           Quaternion::LookRotation(Vector3::down(), Vector3::forward()));

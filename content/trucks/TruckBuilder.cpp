@@ -11,6 +11,9 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/vehicles/CarDamage.h"
+#include "game/vehicles/CarDrive.h"
+#include "game/vehicles/VehicleLight.h"
 
 namespace content {
 
@@ -39,7 +42,10 @@ GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
     GameObject* bodyMesh = SceneKit::Drawn("BodyMesh", &body->transform(), m.body, {o.paint, o.decal});
     bodyMesh->SetTag("mycar");
     SceneKit::Drawn("Chassis", &body->transform(), m.chassis, {ContentMaterials::World()});
-    SceneKit::Drawn("BrakeLights", &body->transform(), m.brakeLights, {ContentMaterials::BrakeLight()}, false);
+    GameObject* brakeLights =
+        SceneKit::Drawn("BrakeLights", &body->transform(), m.brakeLights, {ContentMaterials::BrakeLight()}, false);
+    GameObject* reverseLights =
+        SceneKit::Drawn("ReverseLights", &body->transform(), m.reverseLights, {ContentMaterials::Lamp()}, false);
     Child("AfterBurner", &body->transform(), m.afterBurner, Quaternion::LookRotation(Vector3::back()));
 
     GameObject* wheels = Child(o.wheelHolder, r, {});
@@ -73,6 +79,7 @@ GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
         cab->SetSize(m.cabBoxSize);
         GameObject* holder = Child("WheelColliders", r, {});
         float sprung = o.mass * 0.25f;
+        auto* drive = root->AddComponent<game::CarDrive>();
         for (int i = 0; i < 4; ++i) {
             GameObject* w = Child("Wheel" + std::to_string(i + 1) + "t", &holder->transform(),
                                   m.wheelCentres[i] + Vector3{0.0f, WheelAttachOffset(), 0.0f});
@@ -80,11 +87,27 @@ GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
             wc->SetRadius(m.style.wheelRadius);
             wc->SetMass(60.0f);
             wc->SetSuspensionDistance(kSuspensionDistance);
-            // Stiff enough to carry a quarter of the truck half way down its travel.
-            wc->SetSuspensionSpring({sprung * 9.81f / (kSuspensionDistance * 0.5f) * 2.0f, sprung * 12.0f,
-                                     kSuspensionTarget});
-            wc->SetForceAppPointDistance(WheelAttachOffset() + m.style.wheelRadius * 0.6f);
+            // Long soft travel, about 1.1 Hz on its springs, damped well short of bouncing.
+            wc->SetSuspensionSpring({sprung * 47.0f, sprung * 9.0f, kSuspensionTarget});
+            wc->SetForceAppPointDistance(WheelAttachOffset() + m.style.wheelRadius * 0.1f);
+            // Big soft tyres: grip holds on past the peak, so a slide is easy to catch.
+            wc->SetForwardFriction({0.3f, 1.0f, 0.8f, 0.85f, 1.0f});
+            wc->SetSidewaysFriction({0.25f, 1.0f, 0.6f, 0.9f, 1.0f});
+            game::CarWheel wheel;
+            wheel.collider = wc;
+            wheel.model = wheels->transform().GetChild(i);
+            wheel.steered = i < 2;
+            wheel.handbraked = i >= 2;
+            drive->wheels.push_back(wheel);
         }
+        auto* brake = brakeLights->AddComponent<game::VehicleLight>();
+        brake->lightType = game::VehicleLight::LightType::Brake;
+        auto* reverse = reverseLights->AddComponent<game::VehicleLight>();
+        reverse->lightType = game::VehicleLight::LightType::Reverse;
+        reverse->onEmission = eng::Color{1.3f, 1.25f, 1.1f, 1.0f};
+        reverse->offEmission = eng::Color{0.04f, 0.04f, 0.04f, 1.0f};
+        drive->lights = {brake, reverse};
+        root->AddComponent<game::CarDamage>();
         GameObject* engine = Child("EngineSound", r, {0.0f, 1.4f, 1.5f});
         auto* src = engine->AddComponent<eng::AudioSource>();
         src->SetClip(SoundBank::Load("Sounds/EngineLoop"));
@@ -93,6 +116,7 @@ GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
         src->SetMinDistance(4.0f);
         src->SetMaxDistance(120.0f);
         src->SetPlayOnAwake(false);
+        drive->engineSound = src;
     }
     return root;
 }

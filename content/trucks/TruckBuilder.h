@@ -23,11 +23,13 @@ struct TruckOptions {
 };
 
 // Builds a monster truck object with the parts and named mounts the game looks for:
-//   root (Rigidbody)            the truck; nothing but the body sits on the root itself
+//   root (Rigidbody,            the truck; with physics also its CarDrive (wheels and lamps
+//         CarDrive, CarDamage)  wired) and the drive's collision damage
 //     Body (BoxCollider)        child 0: the chassis block
 //       BodyMesh ("mycar")      paint + decal materials, the cab's collider
 //       Chassis                 frame, bumpers, roll bar, exhaust, suspension
-//       BrakeLights             its own material, for the brake-light switch
+//       BrakeLights             VehicleLight (brake), lit while braking
+//       ReverseLights           VehicleLight (reverse), lit in reverse
 //       AfterBurner             the nitro mount at the exhaust
 //     Wheels                    child 1: four wheels, each with its renderer as first child
 //                               (tyre, rim, rim)

@@ -215,9 +215,12 @@ TruckModel TruckModel::Build(const TruckStyle& style) {
     BuildChassis(t.chassis, style, f, t.wheelCentres, t.roofHeight);
     t.wheel = MeshShapes::Tyre(r, style.wheelWidth, r * 0.12f, 16, style.spokes, Color{0.85f, 0.85f, 0.85f, 1.0f},
                                kPaint, Color{0.75f, 0.75f, 0.75f, 1.0f});
-    for (int side = -1; side <= 1; side += 2)
+    for (int side = -1; side <= 1; side += 2) {
         t.brakeLights.Append(MeshShapes::Box({side * 0.75f, f.bottom + 0.35f, f.rear - 0.02f}, {0.36f, 0.18f, 0.06f},
                                              Color{1.0f, 1.0f, 1.0f, 1.0f}));
+        t.reverseLights.Append(MeshShapes::Box({side * 0.42f, f.bottom + 0.35f, f.rear - 0.02f},
+                                               {0.16f, 0.14f, 0.05f}, Color{1.0f, 1.0f, 1.0f, 1.0f}));
+    }
     t.length = f.front - f.rear + 0.5f;
     t.afterBurner = {0.0f, 1.2f, f.rear - 0.3f};
     t.propMount = {0.0f, t.roofHeight + 0.02f, 0.0f};

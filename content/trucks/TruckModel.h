@@ -17,6 +17,7 @@ struct TruckModel {
     MeshData chassis;
     MeshData wheel;          // centred on its axle, the axle along x
     MeshData brakeLights;
+    MeshData reverseLights;
 
     // Wheel centres at rest: front left, front right, rear left, rear right.
     eng::Vector3 wheelCentres[4];

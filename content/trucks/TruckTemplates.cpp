@@ -4,9 +4,11 @@
 
 #include "content/kit/ContentMaterials.h"
 #include "content/trucks/MotorbikeBuilder.h"
+#include "content/trucks/TruckStats.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/vehicles/CarDrive.h"
 
 namespace content {
 
@@ -25,12 +27,21 @@ TruckOptions Dressed(int index, std::string name) {
     return o;
 }
 
+// A driving truck: the row of the stats table sets its weight before it is built and its drive after.
+GameObject* BuildDriven(const TruckStyle& style, TruckOptions o, int index) {
+    const TruckStats& stats = TruckStats::ForIndex(index);
+    o.mass = stats.mass;
+    GameObject* truck = TruckBuilder::Build(TruckModel::Build(style), o);
+    if (auto* drive = truck->GetComponent<game::CarDrive>()) stats.ApplyTo(*drive, style.wheelRadius);
+    return truck;
+}
+
 }  // namespace
 
 GameObject* TruckTemplates::BuildPlayer(int index) {
     TruckOptions o = Dressed(index, "Buggy" + std::to_string(index));
     o.tag = "Player";
-    return TruckBuilder::Build(TruckModel::Build(TruckStyle::ForIndex(index)), o);
+    return BuildDriven(TruckStyle::ForIndex(index), o, index);
 }
 
 GameObject* TruckTemplates::BuildOpponent(int index) {
@@ -39,7 +50,10 @@ GameObject* TruckTemplates::BuildOpponent(int index) {
     o.paint = ContentMaterials::Named("AIPaintMaterial/Buggy" + std::to_string(index));
     o.decal = ContentMaterials::Named("AIDecalMaterial/Buggy" + std::to_string(index));
     o.rim = ContentMaterials::Named("RimMaterials/Black");
-    return TruckBuilder::Build(TruckModel::Build(TruckStyle::Opponent(index)), o);
+    GameObject* truck = BuildDriven(TruckStyle::Opponent(index), o, index);
+    // Never the player's: it waits for its driver's inputs rather than reading the player's keys.
+    if (auto* drive = truck->GetComponent<game::CarDrive>()) drive->externallyControlled = true;
+    return truck;
 }
 
 GameObject* TruckTemplates::BuildDisplay(int index) {

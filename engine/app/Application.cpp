@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -56,13 +57,76 @@ bool ParseInt(std::string_view text, int& out) {
 bool ParseSize(std::string_view text, int& w, int& h) {
     const size_t x = text.find('x');
     if (x == std::string_view::npos) return false;
-    return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w >= 16 && h >= 16 && w <= 16384 &&
-           h <= 16384;
+    return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w >= 16 && h >= 16 &&
+           w <= 16384 && h <= 16384;
 }
+
+// The switches and report sections the game added, in the order they were added.
+struct AddedFlag {
+    std::string name, help;
+    Application::FlagHandler handler;
+};
+struct AddedReport {
+    std::string key;
+    Application::ReportSection section;
+};
+std::vector<AddedFlag>& AddedFlags() {
+    static std::vector<AddedFlag> flags;
+    return flags;
+}
+std::vector<AddedReport>& AddedReports() {
+    static std::vector<AddedReport> reports;
+    return reports;
+}
+const AddedFlag* FindAdded(std::string_view name) {
+    for (const AddedFlag& f : AddedFlags())
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+constexpr const char* kOwnFlags[] = {"--headless", "--json",       "--list-scenes", "--help", "-h",
+                                     "--version",  "--scene",      "--seconds",     "--seed", "--fps",
+                                     "--data-dir", "--screenshot", "--frames",      "--size"};
 
 }  // namespace
 
+void Application::AddFlag(std::string name, std::string help, FlagHandler handler) {
+    bool own = false;
+    for (const char* f : kOwnFlags) own = own || name == f;
+    if (own || name.size() < 3 || name.rfind("--", 0) != 0) {
+        Log::Error("dustbowl: '" + name + "' cannot be added as a flag");
+        return;
+    }
+    for (AddedFlag& f : AddedFlags())
+        if (f.name == name) {
+            f.help = std::move(help);
+            f.handler = std::move(handler);
+            return;
+        }
+    AddedFlags().push_back({std::move(name), std::move(help), std::move(handler)});
+}
+
+void Application::AddReport(std::string key, ReportSection section) {
+    for (AddedReport& r : AddedReports())
+        if (r.key == key) {
+            r.section = std::move(section);
+            return;
+        }
+    AddedReports().push_back({std::move(key), std::move(section)});
+}
+
+void Application::ClearAdded() {
+    AddedFlags().clear();
+    AddedReports().clear();
+}
+
 std::string Application::Usage() {
+    std::string added;
+    for (const AddedFlag& f : AddedFlags()) {
+        std::string line = "  " + f.name;
+        line += line.size() < 22 ? std::string(22 - line.size(), ' ') : std::string(" ");
+        added += line + f.help + "\n";
+    }
     // Every number's range is here so a user can see it before the parser refuses it.
     return "usage: dustbowl [options]\n"
            "  --headless          run without a window, sound card or GPU\n"
@@ -78,7 +142,8 @@ std::string Application::Usage() {
            "  --show-fps          show the frame rate and frame time (F3 shows or hides it)\n"
            "  --list-scenes       print the scene names and exit\n"
            "  --help              print this help and exit\n"
-           "  --version           print the version and exit\n";
+           "  --version           print the version and exit\n" +
+           added;
 }
 
 ParsedCommandLine Application::Parse(int argc, const char* const* argv) {
@@ -117,7 +182,8 @@ ParsedCommandLine Application::Parse(int argc, const char* const* argv) {
                 return fail("--seconds needs a number of seconds from 0 to 1000000");
             o.seconds = s;
         } else if (arg == "--seed") {
-            if (!value(v) || !ParseUInt32(v, o.seed)) return fail("--seed needs a whole number from 0 to 4294967295");
+            if (!value(v) || !ParseUInt32(v, o.seed))
+                return fail("--seed needs a whole number from 0 to 4294967295");
             o.seedGiven = true;
         } else if (arg == "--fps") {
             if (!value(v) || !ParseDouble(v, o.fps) || o.fps < 1 || o.fps > 1000)
@@ -135,6 +201,9 @@ ParsedCommandLine Application::Parse(int argc, const char* const* argv) {
         } else if (arg == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
                 return fail("--size needs WIDTHxHEIGHT, each from 16 to 16384, e.g. 1280x720");
+        } else if (FindAdded(arg)) {
+            if (std::find(o.addedFlags.begin(), o.addedFlags.end(), arg) == o.addedFlags.end())
+                o.addedFlags.emplace_back(arg);
         } else {
             return fail("unknown argument '" + std::string(arg) + "'");
         }
@@ -155,8 +224,7 @@ int Application::Run(int argc, const char* const* argv) {
         std::fprintf(stderr, "dustbowl: %s\n%s", parsed.error.c_str(), Usage().c_str());
         return 2;
     }
-    const AppOptions& o = parsed.options;
-    options_ = o;
+    AppOptions o = parsed.options;
     if (o.help) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
@@ -168,14 +236,26 @@ int Application::Run(int argc, const char* const* argv) {
     if (o.listScenes) {
         for (const std::string& name : SceneManager::RegisteredNames()) {
             std::string line = name;
-            if (int index = SceneManager::BuildIndexOf(name); index >= 0) line += "  (build index " + std::to_string(index) + ")";
-            for (const std::string& alias : SceneManager::AliasesOf(name)) line += "  alias \"" + alias + "\"";
+            if (int index = SceneManager::BuildIndexOf(name); index >= 0)
+                line += "  (build index " + std::to_string(index) + ")";
+            for (const std::string& alias : SceneManager::AliasesOf(name))
+                line += "  alias \"" + alias + "\"";
             std::printf("%s\n", line.c_str());
         }
         return 0;
     }
+    for (const std::string& name : o.addedFlags) {
+        const AddedFlag* flag = FindAdded(name);
+        const std::string error = flag && flag->handler ? flag->handler(o) : std::string();
+        if (!error.empty()) {
+            std::fprintf(stderr, "dustbowl: %s\n%s", error.c_str(), Usage().c_str());
+            return 2;
+        }
+    }
+    options_ = o;
     if (!o.scene.empty() && SceneManager::Resolve(o.scene).empty()) {
-        std::fprintf(stderr, "dustbowl: unknown scene '%s' (run with --list-scenes to see them)\n", o.scene.c_str());
+        std::fprintf(stderr, "dustbowl: unknown scene '%s' (run with --list-scenes to see them)\n",
+                     o.scene.c_str());
         return 2;
     }
     return o.headless ? RunHeadless(o) : RunWindowed(o);
@@ -201,10 +281,45 @@ int Application::Prepare(const AppOptions& o, Engine& engine) {
         scene = names.front();
     }
     if (!engine.LoadSceneNow(scene)) {
-        std::fprintf(stderr, "dustbowl: unknown scene '%s' (run with --list-scenes to see them)\n", scene.c_str());
+        std::fprintf(stderr, "dustbowl: unknown scene '%s' (run with --list-scenes to see them)\n",
+                     scene.c_str());
         return 2;
     }
     return 0;
+}
+
+std::string Application::Report(const AppOptions& o, Engine& engine, const std::string& sceneName,
+                                double simulated, double wall, int status) {
+    const EngineStats stats = engine.stats();
+    nlohmann::json report = {
+        {"scene", sceneName},
+        {"activeScene", engine.activeScene().name()},
+        {"seed", o.seed},
+        {"simulatedSeconds", simulated},
+        {"frames", stats.frames},
+        {"fixedSteps", stats.fixedSteps},
+        {"sceneLoads", stats.sceneLoads},
+    };
+    StateDigest digest;
+    digest.Add(engine.activeScene());
+    digest.Add(engine.persistentScene());
+    report["stateDigest"] = digest.hex();
+    report["wallSeconds"] = wall;
+    for (const AddedReport& r : AddedReports()) {
+        const std::string text = r.section ? r.section() : std::string();
+        if (text.empty()) continue;
+        nlohmann::json section = nlohmann::json::parse(text, nullptr, false);
+        if (section.is_discarded()) {
+            Log::Error("The report section '" + r.key + "' is not JSON; it is left out");
+            continue;
+        }
+        report[r.key] = std::move(section);
+    }
+    report["log"] = {{"info", Log::count(LogLevel::Info)},
+                     {"warning", Log::count(LogLevel::Warning)},
+                     {"error", Log::count(LogLevel::Error)}};
+    report["exitStatus"] = status;
+    return report.dump(2);
 }
 
 int Application::RunHeadless(const AppOptions& o) {
@@ -213,7 +328,6 @@ int Application::RunHeadless(const AppOptions& o) {
     int status = 0;
     double simulated = 0.0;
     std::string sceneName;
-    EngineStats stats;
     {
         Engine engine;
         engine.GetSystem<RenderSystem>().SetScreenSize(o.width, o.height);  // headless layout follows --size
@@ -227,29 +341,10 @@ int Application::RunHeadless(const AppOptions& o) {
         for (; ran < frames && !quitRequested_; ++ran) engine.Frame(frame);
         simulated = static_cast<double>(ran) / o.fps;
         status = quitStatus_;
-        stats = engine.stats();
         if (o.json) {
-            nlohmann::json report = {
-                {"scene", sceneName},
-                {"activeScene", engine.activeScene().name()},
-                {"seed", o.seed},
-                {"simulatedSeconds", simulated},
-                {"frames", stats.frames},
-                {"fixedSteps", stats.fixedSteps},
-                {"sceneLoads", stats.sceneLoads},
-            };
-            StateDigest digest;
-            digest.Add(engine.activeScene());
-            digest.Add(engine.persistentScene());
-            report["stateDigest"] = digest.hex();
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-            report["wallSeconds"] = wall;
-            report["log"] = {{"info", Log::count(LogLevel::Info)},
-                             {"warning", Log::count(LogLevel::Warning)},
-                             {"error", Log::count(LogLevel::Error)}};
-            report["exitStatus"] = status;
-            std::printf("%s\n", report.dump(2).c_str());
+            std::printf("%s\n", Report(o, engine, sceneName, simulated, wall, status).c_str());
         }
     }
     PreferenceStore::Close();

@@ -1,16 +1,18 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
 // What the command line asked for.
 struct AppOptions {
     bool headless = false;
-    std::string scene;                  // empty: the first scene of the build list
-    std::optional<double> seconds;      // simulated seconds to run
+    std::string scene;              // empty: the first scene of the build list
+    std::optional<double> seconds;  // simulated seconds to run
     uint32_t seed = 1;
     bool seedGiven = false;
     std::optional<std::filesystem::path> dataDir;
@@ -18,12 +20,13 @@ struct AppOptions {
     bool listScenes = false;
     bool help = false;
     bool version = false;
-    double fps = 60.0;                  // headless frames per simulated second
-    std::string screenshot;             // write a PNG of frame `frames` and exit
+    double fps = 60.0;       // headless frames per simulated second
+    std::string screenshot;  // write a PNG of frame `frames` and exit
     int frames = -1;
     int width = 1280;
     int height = 720;
     bool showFps = false;  // start with the frame-time readout shown (F3 toggles it)
+    std::vector<std::string> addedFlags;  // the game's own flags on the line, in order
 };
 
 struct ParsedCommandLine {
@@ -35,6 +38,20 @@ struct ParsedCommandLine {
 // or headless.
 class Application {
 public:
+    // Runs when the game's flag is on the line, once the whole line is parsed and before anything
+    // opens; it may adjust the options. A non-empty result refuses the line (printed, exit 2).
+    using FlagHandler = std::function<std::string(AppOptions&)>;
+    // A section of the --json report as JSON text, asked for as the run ends; empty leaves it out.
+    using ReportSection = std::function<std::string()>;
+
+    // Lets the game add a switch without a value ("--drive-test") with one line of help for --help.
+    // Adding a name again replaces its help and handler; the engine's own names cannot be taken.
+    static void AddFlag(std::string name, std::string help, FlagHandler handler);
+    // Puts a section under `key` in the --json report.
+    static void AddReport(std::string key, ReportSection section);
+    // Forgets every added flag and report section.
+    static void ClearAdded();
+
     static ParsedCommandLine Parse(int argc, const char* const* argv);
     static std::string Usage();
     // The whole program; returns the exit status (2 for a bad command line or an unknown scene).
@@ -50,6 +67,9 @@ public:
     // Opens the store, seeds the generator and builds the first scene; 0 on success, else the exit
     // status, with one clear message already printed.
     static int Prepare(const AppOptions& options, class Engine& engine);
+    // The --json report of a run that has just ended, with the added sections.
+    static std::string Report(const AppOptions& options, class Engine& engine, const std::string& sceneName,
+                              double simulatedSeconds, double wallSeconds, int status);
 
 private:
     static inline bool quitRequested_ = false;

@@ -30,12 +30,12 @@ constexpr double kCaptureStep = 1.0 / 60.0;
 // A longer hitch (a dragged window, a debugger) is not simulated as one huge step.
 constexpr double kMaxFrame = 0.25;
 
-int RunLoop(const AppOptions& o, Window& window, Engine& engine) {
+int RunLoop(const AppOptions& o, Window& window, Engine& engine, double& simulated) {
     RenderSystem& rs = engine.GetSystem<RenderSystem>();
     rs.frameTimeOverlay().visible = o.showFps;
     const bool capture = !o.screenshot.empty();
     int vsyncAsked = QualitySettings::vSyncCount;
-    double simulated = 0.0;
+    simulated = 0.0;
     int frame = 0;
     auto last = Clock::now();
     auto nextFrameDue = last;
@@ -120,8 +120,9 @@ int RunWindowed(const AppOptions& o) {
         return 1;
     }
     if (!driverChosen && window->videoDriver() == "offscreen")
-        Log::Warning("No display found: drawing off screen. Set SDL_VIDEODRIVER=offscreen to say so, "
-                     "or run with --headless.");
+        Log::Warning(
+            "No display found: drawing off screen. Set SDL_VIDEODRIVER=offscreen to say so, "
+            "or run with --headless.");
 
     int status = 0;
     {
@@ -130,7 +131,17 @@ int RunWindowed(const AppOptions& o) {
         Screen::SetFullScreenHandler([w = window.get()](bool on) { w->SetFullscreen(on); });
         Input::InitControllers();
         status = Application::Prepare(o, engine);
-        if (status == 0) status = RunLoop(o, *window, engine);
+        if (status == 0) {
+            const std::string scene = engine.activeScene().name();
+            const auto start = Clock::now();
+            double simulated = 0.0;
+            status = RunLoop(o, *window, engine, simulated);
+            // Played in the window, the report's frames over its wall seconds is the frame rate.
+            if (o.json) {
+                const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+                std::printf("%s\n", Application::Report(o, engine, scene, simulated, wall, status).c_str());
+            }
+        }
     }
     // The engine (and its GL objects) goes before the window and its context.
     Screen::SetFullScreenHandler(nullptr);

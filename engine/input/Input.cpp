@@ -98,6 +98,9 @@ Touch Input::GetTouch(int index) {
 bool Input::touchesFromMouse() {
     return Sys() && Sys()->touchesFromMouse();
 }
+bool Input::touchScreenPresent() {
+    return Sys() && Sys()->touchScreenPresent();
+}
 void Input::SetMouseAsTouch(bool enabled) {
     if (InputSystem* s = Sys()) s->SetMouseAsTouch(enabled);
 }

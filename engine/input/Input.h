@@ -49,6 +49,9 @@ public:
     static Touch GetTouch(int index);  // out of range: a neutral touch, logged once
     static bool touchesFromMouse();    // true while touch 0 is the emulated mouse
     static void SetMouseAsTouch(bool enabled);
+    // True on a device with a touch screen (the platform reports one, or a finger has touched it);
+    // false on a plain desktop, where the mouse's emulated touch does not count.
+    static bool touchScreenPresent();
 
     // Device tilt in g: the device's accelerometer, else a pad's, else the desktop tilt (a setting
     // or the tilt keys); zero when none.

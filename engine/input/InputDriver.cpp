@@ -50,6 +50,10 @@ void InputDriver::TouchUp(int id) {
     system_->FingerUpLive(id);
 }
 
+void InputDriver::SetTouchScreenPresent(bool present) {
+    system_->SetTouchScreenPresent(present);
+}
+
 void InputDriver::SetTilt(Vector3 g) {
     system_->SetAccelerationOverride(true, g);
 }

@@ -32,6 +32,8 @@ public:
     void TouchDown(int id, Vector2 pixels);
     void TouchMove(int id, Vector2 pixels);
     void TouchUp(int id);
+    // Pretends the device has (or lacks) a touch screen; a TouchDown also marks one present.
+    void SetTouchScreenPresent(bool present);
 
     // Tilt in g; ClearTilt goes back to the devices and the desktop tilt.
     void SetTilt(Vector3 g);

@@ -251,6 +251,9 @@ void InputSystem::InitSdlControllers() {
         return;
     }
     sdl_->initialized = true;
+    // A screen the fingers touch directly (not a touch pad that moves the pointer).
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) touchScreen_ = true;
     // Pads already plugged in arrive as device-added events; the device's own accelerometer does not.
     for (int i = 0; i < SDL_NumSensors(); ++i) {
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {

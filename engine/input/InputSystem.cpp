@@ -84,6 +84,7 @@ void InputSystem::FingerDownLive(int64_t id, Vector2 pixels) {
     while (std::any_of(fingers_.begin(), fingers_.end(),
                        [&](const Finger& f) { return f.fingerId == fingerId; }))
         ++fingerId;
+    touchScreen_ = true;
     Finger f;
     f.sdlId = id;
     f.fingerId = fingerId;

@@ -74,6 +74,8 @@ public:
     void SetDesktopTilt(Vector3 g) { desktopTilt_ = g; }
     void SetTiltKeys(KeyCode left, KeyCode right) { tiltLeftKey_ = left, tiltRightKey_ = right; }
     void SetMouseAsTouch(bool enabled) { mouseAsTouch_ = enabled; }
+    // Whether the device has a touch screen: the platform reports one, or a real finger touched.
+    void SetTouchScreenPresent(bool present) { touchScreen_ = present; }
 
     // --- axis table --------------------------------------------------------------------------------
     void SetAxes(std::vector<InputAxis> axes);
@@ -96,6 +98,7 @@ public:
     bool mousePresent() const { return mousePresent_; }
     const std::vector<Touch>& touches() const { return touches_; }
     bool touchesFromMouse() const { return touchesFromMouse_; }
+    bool touchScreenPresent() const { return touchScreen_; }
     Vector3 acceleration() const { return acceleration_; }
     std::string_view inputString() const { return text_; }
     int connectedPadCount() const;
@@ -153,6 +156,7 @@ private:
     float keyTiltX_ = 0.0f;
     std::string liveText_;
     bool mouseAsTouch_ = true;
+    bool touchScreen_ = false;
     bool mousePresent_ = true;
     int screenWidth_ = 1280, screenHeight_ = 720;
 

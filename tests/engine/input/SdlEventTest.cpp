@@ -153,6 +153,33 @@ TEST_F(SdlEventTest, ATapIsOneTouchAndNotAlsoAMouseClick) {
     EXPECT_TRUE(Input::GetMouseButton(0));
 }
 
+// Automatic controls pick the touch panel only on a touch screen: the mouse, and the fingers SDL
+// makes of it, must not make a desktop look like one.
+TEST_F(SdlEventTest, OnlyARealFingerShowsATouchScreen) {
+    RunFrames(1);
+    EXPECT_FALSE(Input::touchScreenPresent()) << "a plain desktop";
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    Input::ProcessSdlEvent(e);
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    Input::ProcessSdlEvent(e);
+    RunFrames(1);
+    EXPECT_EQ(Input::touchCount(), 1) << "the mouse still acts as touch 0";
+    EXPECT_FALSE(Input::touchScreenPresent()) << "the mouse's own finger";
+
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 3;
+    e.tfinger.fingerId = 1;
+    Input::ProcessSdlEvent(e);
+    RunFrames(1);
+    EXPECT_TRUE(Input::touchScreenPresent());
+}
+
 TEST_F(SdlEventTest, TextAndWindowSizeEvents) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
