@@ -16,6 +16,7 @@
 #include "content/scene/TracksideCamera.h"
 #include "content/scene/TruckSelector.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Format.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
@@ -37,10 +38,6 @@ using eng::Vector3;
 
 namespace {
 
-std::string Two(size_t n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
-}
-
 GameObject* Ground(GameObject* go) {
     go->SetLayer(eng::LayerMask::Ground);
     return go;
@@ -60,18 +57,18 @@ void BuildLand(const ProvingGroundGeometry& g, Transform* parent) {
     terrain->AddComponent<eng::TerrainCollider>()->SetTerrainData(MeshBaker::ToTerrain(g.terrain));
     GameObject* tiles = GameObject::Create("TerrainTiles", parent);
     for (size_t i = 0; i < g.terrainTiles.size(); ++i)
-        Ground(SceneKit::Drawn("Tile " + Two(i), &tiles->transform(), g.terrainTiles[i], {world}, false));
+        Ground(SceneKit::Drawn("Tile " + eng::Format::Pad2(static_cast<int64_t>(i)), &tiles->transform(), g.terrainTiles[i], {world}, false));
     auto asphalt = ContentMaterials::Surface(SurfaceLayer::Asphalt);
     GameObject* road = GameObject::Create("LoopRoad", parent);
     for (size_t i = 0; i < g.roads.road.size(); ++i) {
-        SceneKit::Solid("Road " + Two(i), &road->transform(), g.roads.road[i], world, asphalt, false);
+        SceneKit::Solid("Road " + eng::Format::Pad2(static_cast<int64_t>(i)), &road->transform(), g.roads.road[i], world, asphalt, false);
         if (!g.roads.structures[i].empty())
-            SceneKit::Solid("Barriers " + Two(i), &road->transform(), g.roads.structures[i], world,
+            SceneKit::Solid("Barriers " + eng::Format::Pad2(static_cast<int64_t>(i)), &road->transform(), g.roads.structures[i], world,
                             ContentMaterials::Concrete(), false);
     }
     GameObject* props = GameObject::Create("Props", parent);
     for (size_t i = 0; i < g.props.size(); ++i)
-        Ground(SceneKit::Drawn("Props " + Two(i), &props->transform(), g.props[i], {world}));
+        Ground(SceneKit::Drawn("Props " + eng::Format::Pad2(static_cast<int64_t>(i)), &props->transform(), g.props[i], {world}));
     GameObject* solids = GameObject::Create("PropColliders", parent);
     for (const PropCollider& c : g.colliders)
         SceneKit::Box(c.kind, &solids->transform(), c.centre, c.rotation, c.size, false);
@@ -84,7 +81,7 @@ void BuildPavement(const ProvingGroundGeometry& g, Transform* parent) {
     // Drawn in lengths the renderer can cull; each pavement is one exact box underneath.
     GameObject* strip = GameObject::Create("Strip", parent);
     for (size_t i = 0; i < g.strip.size(); ++i)
-        Ground(SceneKit::Drawn("Strip " + Two(i), &strip->transform(), g.strip[i], {world}, false));
+        Ground(SceneKit::Drawn("Strip " + eng::Format::Pad2(static_cast<int64_t>(i)), &strip->transform(), g.strip[i], {world}, false));
     const PlanRect& s = p.strip;
     // Deep, so a truck that lands hard and sinks into one is always pushed back out of its top.
     const float depth = 4.0f;

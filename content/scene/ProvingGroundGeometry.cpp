@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "content/geometry/MeshShapes.h"
+#include "content/kit/Footprints.h"
 #include "content/scene/ProvingGroundPieces.h"
 #include "content/terrain/TerrainMesher.h"
 #include "content/tracks/RoadIndex.h"
@@ -22,29 +23,6 @@ using eng::Quaternion;
 using eng::Vector3;
 
 namespace {
-
-struct Placed {
-    Vector3 position;
-    float radius;
-};
-
-bool Clear(const std::vector<Placed>& placed, Vector3 p, float r) {
-    for (const Placed& o : placed) {
-        float dx = o.position.x - p.x, dz = o.position.z - p.z;
-        if (dx * dx + dz * dz < (o.radius + r) * (o.radius + r)) return false;
-    }
-    return true;
-}
-
-// The lowest ground under a footprint, so a prop never floats on a slope.
-float GroundUnder(const TerrainData& t, Vector3 p, float r) {
-    float g = t.HeightAt(p.x, p.z);
-    for (int k = 0; k < 6; ++k) {
-        float a = k * Mathf::PI / 3.0f;
-        g = std::min(g, t.HeightAt(p.x + std::cos(a) * r, p.z + std::sin(a) * r));
-    }
-    return g;
-}
 
 }  // namespace
 
@@ -158,7 +136,7 @@ void ProvingGroundGeometry::PlaceBuildings() {
 
 void ProvingGroundGeometry::ScatterProps(const RoadIndex& roads) {
     eng::RandomGenerator rng(plan.seed * 7919u + 17u);
-    std::vector<Placed> placed;
+    std::vector<Footprint> placed;
     std::map<std::pair<int, int>, size_t> chunkOf;
     float hw = plan.loop.roadWidth * 0.5f;
     auto put = [&](const MeshData& mesh, Vector3 at, float yaw, float radius) {
@@ -194,7 +172,7 @@ void ProvingGroundGeometry::ScatterProps(const RoadIndex& roads) {
                               plan.wall.z - 0.8f});
     for (size_t k = 0; k < stacks.size(); ++k) {
         Vector3 p = stacks[k];
-        p.y = y.Contains(p.x, p.z) ? 0.0f : GroundUnder(terrain, p, 0.6f);
+        p.y = y.Contains(p.x, p.z) ? 0.0f : Footprints::GroundUnder(terrain, p, 0.6f);
         Color top = k % 2 == 0 ? Color{0.85f, 0.2f, 0.15f, 1.0f} : Color{0.92f, 0.9f, 0.86f, 1.0f};
         put(PropScatter::TyreStack(3, top), p, 0.0f, 0.7f);
         collider("TyreStack", p + Vector3{0, 0.62f, 0}, 0.0f, {1.1f, 1.25f, 1.1f});
@@ -205,10 +183,10 @@ void ProvingGroundGeometry::ScatterProps(const RoadIndex& roads) {
         Vector3 p = randomPoint(40.0f);
         float radius = rng.Range(18.0f, 38.0f);
         if (roads.Nearest(p.x, p.z, radius + 70.0f).sample >= 0 ||
-            DistanceToPavement(p.x, p.z) < radius + 150.0f || !Clear(placed, p, radius))
+            DistanceToPavement(p.x, p.z) < radius + 150.0f || !Footprints::Clear(placed, p, radius))
             continue;
         float height = radius * rng.Range(0.7f, 1.2f);
-        p.y = GroundUnder(terrain, p, radius) - 1.0f;
+        p.y = Footprints::GroundUnder(terrain, p, radius) - 1.0f;
         float yaw = rng.Range(0.0f, 360.0f);
         put(PropScatter::Mesa(radius, height, palette, rng), p, yaw, radius);
         collider("Mesa", p + Vector3{0, height * 0.4f, 0}, yaw,
@@ -223,21 +201,21 @@ void ProvingGroundGeometry::ScatterProps(const RoadIndex& roads) {
         float roll = rng.value();
         if (roll < 0.3f) {
             float r = rng.Range(1.0f, 3.2f);
-            if (roads.Nearest(p.x, p.z, hw + 10.0f + r).sample >= 0 || !Clear(placed, p, r)) continue;
-            p.y = GroundUnder(terrain, p, r * 0.6f) - r * 0.15f;
+            if (roads.Nearest(p.x, p.z, hw + 10.0f + r).sample >= 0 || !Footprints::Clear(placed, p, r)) continue;
+            p.y = Footprints::GroundUnder(terrain, p, r * 0.6f) - r * 0.15f;
             float yaw = rng.Range(0.0f, 360.0f);
             put(MeshShapes::Rock(r, Shade(palette.rock, rng.Range(0.85f, 1.1f)), rng), p, yaw, r);
             if (r > 1.6f) collider("Rock", p + Vector3{0, r * 0.35f, 0}, yaw, {r * 1.3f, r * 0.9f, r * 1.3f});
         } else if (roll < 0.5f) {
             float h = rng.Range(2.5f, 5.0f);
-            if (roads.Nearest(p.x, p.z, hw + 8.0f).sample >= 0 || !Clear(placed, p, 1.2f)) continue;
+            if (roads.Nearest(p.x, p.z, hw + 8.0f).sample >= 0 || !Footprints::Clear(placed, p, 1.2f)) continue;
             p.y = terrain.HeightAt(p.x, p.z) - 0.1f;
             float yaw = rng.Range(0.0f, 360.0f);
             put(PropScatter::Cactus(h, palette, rng), p, yaw, 1.2f);
             collider("Cactus", p + Vector3{0, h * 0.5f, 0}, yaw, {h * 0.18f, h, h * 0.18f});
         } else {
             float size = rng.Range(0.8f, 1.8f);
-            if (roads.Nearest(p.x, p.z, hw + 4.0f).sample >= 0 || !Clear(placed, p, size)) continue;
+            if (roads.Nearest(p.x, p.z, hw + 4.0f).sample >= 0 || !Footprints::Clear(placed, p, size)) continue;
             p.y = terrain.HeightAt(p.x, p.z) - 0.05f;
             put(PropScatter::Scrub(size, palette, rng), p, 0.0f, size);
         }

@@ -11,6 +11,7 @@
 #include "content/tracks/TrackGeometry.h"
 #include "content/tracks/TrackPlans.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Format.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -27,12 +28,6 @@ using eng::Vector3;
 
 namespace {
 
-std::string Two(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return buf;
-}
-
 void BuildEnvironment(const TrackGeometry& g, Transform* parent) {
     auto world = ContentMaterials::World();
     GameObject* terrain = SceneKit::Point("Terrain", parent, MeshBaker::TerrainCorner(g.terrain));
@@ -40,7 +35,7 @@ void BuildEnvironment(const TrackGeometry& g, Transform* parent) {
     terrain->AddComponent<eng::TerrainCollider>()->SetTerrainData(MeshBaker::ToTerrain(g.terrain));
     GameObject* tiles = GameObject::Create("TerrainTiles", parent);
     for (size_t i = 0; i < g.terrainTiles.size(); ++i) {
-        GameObject* tile = SceneKit::Drawn("Tile " + Two(static_cast<int>(i)), &tiles->transform(),
+        GameObject* tile = SceneKit::Drawn("Tile " + eng::Format::Pad2(static_cast<int64_t>(i)), &tiles->transform(),
                                            g.terrainTiles[i], {world}, false);
         tile->SetLayer(eng::LayerMask::Ground);
     }
@@ -49,16 +44,16 @@ void BuildEnvironment(const TrackGeometry& g, Transform* parent) {
     GameObject* structures = GameObject::Create("Structures", parent);
     for (size_t i = 0; i < g.roads.road.size(); ++i) {
         // A flat ribbon on the ground casts no shadow worth its cost (bridges aside, which are few).
-        SceneKit::Solid("Road " + Two(static_cast<int>(i)), &road->transform(), g.roads.road[i], world,
+        SceneKit::Solid("Road " + eng::Format::Pad2(static_cast<int64_t>(i)), &road->transform(), g.roads.road[i], world,
                         surface, false);
         if (!g.roads.structures[i].empty())
-            SceneKit::Solid("Barriers " + Two(static_cast<int>(i)), &structures->transform(),
+            SceneKit::Solid("Barriers " + eng::Format::Pad2(static_cast<int64_t>(i)), &structures->transform(),
                             g.roads.structures[i], world, ContentMaterials::Concrete(), false);
     }
     GameObject* props = GameObject::Create("Props", parent);
     for (size_t i = 0; i < g.props.byTile.size(); ++i)
         if (!g.props.byTile[i].empty())
-            SceneKit::Drawn("Props " + Two(static_cast<int>(i)), &props->transform(), g.props.byTile[i],
+            SceneKit::Drawn("Props " + eng::Format::Pad2(static_cast<int64_t>(i)), &props->transform(), g.props.byTile[i],
                             {world})
                 ->SetLayer(eng::LayerMask::Ground);
     GameObject* solids = GameObject::Create("PropColliders", parent);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/geometry/MeshShapes.h"
+#include "content/kit/Footprints.h"
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
 
@@ -88,35 +89,12 @@ MeshData PropScatter::FencePanel(float length, const Palette& p) {
 
 namespace {
 
-struct Placed {
-    Vector3 position;
-    float radius;
-};
-
-bool Clear(const std::vector<Placed>& placed, Vector3 p, float r) {
-    for (const Placed& o : placed) {
-        float dx = o.position.x - p.x, dz = o.position.z - p.z;
-        if (dx * dx + dz * dz < (o.radius + r) * (o.radius + r)) return false;
-    }
-    return true;
-}
-
 int TileOf(const TerrainData& t, Vector3 p, int tileCells) {
     int tilesX = (t.cellsX + tileCells - 1) / tileCells;
     int tilesZ = (t.cellsZ + tileCells - 1) / tileCells;
     int cx = std::clamp(static_cast<int>((p.x - t.origin.x) / t.cellSize) / tileCells, 0, tilesX - 1);
     int cz = std::clamp(static_cast<int>((p.z - t.origin.z) / t.cellSize) / tileCells, 0, tilesZ - 1);
     return cz * tilesX + cx;
-}
-
-// The lowest ground under a footprint, so a prop never floats on a slope.
-float GroundUnder(const TerrainData& t, Vector3 p, float r) {
-    float g = t.HeightAt(p.x, p.z);
-    for (int k = 0; k < 6; ++k) {
-        float a = k * Mathf::PI / 3.0f;
-        g = std::min(g, t.HeightAt(p.x + std::cos(a) * r, p.z + std::sin(a) * r));
-    }
-    return g;
 }
 
 }  // namespace
@@ -130,7 +108,7 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
     set.byTile.assign(static_cast<size_t>(tiles), {});
     const TrackPlan& plan = layout.plan();
     RandomGenerator rng(plan.seed * 7919u + 17u);
-    std::vector<Placed> placed;
+    std::vector<Footprint> placed;
     float hw = plan.roadWidth * 0.5f;
 
     auto put = [&](const MeshData& mesh, Vector3 at, float yaw, float radius) {
@@ -154,9 +132,9 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
     for (int k = 0, tries = 0; k < mesas && tries < 400; ++tries) {
         Vector3 p = randomPoint(30.0f);
         float radius = rng.Range(18.0f, 38.0f);
-        if (roads.Nearest(p.x, p.z, radius + 60.0f).sample >= 0 || !Clear(placed, p, radius)) continue;
+        if (roads.Nearest(p.x, p.z, radius + 60.0f).sample >= 0 || !Footprints::Clear(placed, p, radius)) continue;
         float height = radius * rng.Range(0.7f, 1.2f);
-        p.y = GroundUnder(terrain, p, radius) - 1.0f;
+        p.y = Footprints::GroundUnder(terrain, p, radius) - 1.0f;
         float yaw = rng.Range(0.0f, 360.0f);
         put(Mesa(radius, height, palette, rng), p, yaw, radius);
         collider("Mesa", p + Vector3{0, height * 0.4f, 0}, yaw, {radius * 1.3f, height * 0.8f, radius * 1.3f});
@@ -171,8 +149,8 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
         for (int k = -2; k <= 2; ++k) {
             RoadSample at = layout.SampleAt(apex + k * 5.0f);
             Vector3 p = at.centre + at.right * side * (hw + 4.2f);
-            if (roads.Nearest(p.x, p.z, hw + 3.0f).sample >= 0 || !Clear(placed, p, 0.7f)) continue;
-            p.y = GroundUnder(terrain, p, 0.6f);
+            if (roads.Nearest(p.x, p.z, hw + 3.0f).sample >= 0 || !Footprints::Clear(placed, p, 0.7f)) continue;
+            p.y = Footprints::GroundUnder(terrain, p, 0.6f);
             put(TyreStack(3, k % 2 == 0 ? Color{0.85f, 0.2f, 0.15f, 1.0f} : Color{0.92f, 0.9f, 0.86f, 1.0f}), p,
                 0.0f, 0.7f);
             collider("TyreStack", p + Vector3{0, 0.62f, 0}, 0.0f, {1.1f, 1.25f, 1.1f});
@@ -186,7 +164,7 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
             for (int side = -1; side <= 1; side += 2) {
                 RoadSample s = layout.SampleAt(d);
                 Vector3 p = s.centre + s.right * side * (hw + 11.0f);
-                if (roads.Nearest(p.x, p.z, hw + 8.0f).sample >= 0 || !Clear(placed, p, 2.9f)) continue;
+                if (roads.Nearest(p.x, p.z, hw + 8.0f).sample >= 0 || !Footprints::Clear(placed, p, 2.9f)) continue;
                 p.y = terrain.HeightAt(p.x, p.z) - 0.1f;
                 float yaw = std::atan2(s.forward.x, s.forward.z) * Mathf::Rad2Deg + 90.0f;
                 put(FencePanel(6.0f, palette), p, yaw, 2.9f);
@@ -201,22 +179,22 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
         float roll = rng.value();
         if (roll < 0.3f) {
             float r = rng.Range(1.0f, 3.2f);
-            if (roads.Nearest(p.x, p.z, hw + 10.0f + r).sample >= 0 || !Clear(placed, p, r)) continue;
-            p.y = GroundUnder(terrain, p, r * 0.6f) - r * 0.15f;
+            if (roads.Nearest(p.x, p.z, hw + 10.0f + r).sample >= 0 || !Footprints::Clear(placed, p, r)) continue;
+            p.y = Footprints::GroundUnder(terrain, p, r * 0.6f) - r * 0.15f;
             Color c = Shade(palette.rock, rng.Range(0.85f, 1.1f));
             float yaw = rng.Range(0.0f, 360.0f);
             put(MeshShapes::Rock(r, c, rng), p, yaw, r);
             if (r > 1.6f) collider("Rock", p + Vector3{0, r * 0.35f, 0}, yaw, {r * 1.3f, r * 0.9f, r * 1.3f});
         } else if (roll < 0.5f && desert) {
             float h = rng.Range(2.5f, 5.0f);
-            if (roads.Nearest(p.x, p.z, hw + 8.0f).sample >= 0 || !Clear(placed, p, 1.2f)) continue;
+            if (roads.Nearest(p.x, p.z, hw + 8.0f).sample >= 0 || !Footprints::Clear(placed, p, 1.2f)) continue;
             p.y = terrain.HeightAt(p.x, p.z) - 0.1f;
             float yaw = rng.Range(0.0f, 360.0f);
             put(Cactus(h, palette, rng), p, yaw, 1.2f);
             collider("Cactus", p + Vector3{0, h * 0.5f, 0}, yaw, {h * 0.18f, h, h * 0.18f});
         } else {
             float size = rng.Range(0.8f, 1.8f);
-            if (roads.Nearest(p.x, p.z, hw + 4.0f).sample >= 0 || !Clear(placed, p, size)) continue;
+            if (roads.Nearest(p.x, p.z, hw + 4.0f).sample >= 0 || !Footprints::Clear(placed, p, size)) continue;
             p.y = terrain.HeightAt(p.x, p.z) - 0.05f;
             put(Scrub(size, palette, rng), p, 0.0f, size);
         }
