@@ -1,0 +1,10 @@
+#include "game/race/ProgressTracker.h"
+
+namespace game {
+
+void ProgressTracker::Awake() {}
+void ProgressTracker::Start() {}
+void ProgressTracker::Update() {}
+void ProgressTracker::OnDestroy() {}
+
+}  // namespace game
