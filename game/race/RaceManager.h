@@ -104,7 +104,7 @@ public:
     static bool ParseRaceType(std::string_view name, RaceType& out);  // exact case only
     std::vector<Statistics*> Racers() const;  // every object with a Statistics, hierarchy order
     eng::GameObject* playerVehicle() const { return player_.get(); }
-    bool IsTrackRace() const;                                // "Mode" == "Race"
+    bool IsTrackRace() const;                               // "Mode" == "Race"
     void ShowInfo(const std::string& text, float seconds);  // white race info: screens, else the log
 
 private:

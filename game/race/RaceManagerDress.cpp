@@ -2,6 +2,8 @@
 
 namespace game {
 
-eng::Routine RaceManager::WheelsOff() { co_return; }
+eng::Routine RaceManager::WheelsOff() {
+    co_return;
+}
 
 }  // namespace game
