@@ -1,0 +1,7 @@
+#include "game/race/DataLoader.h"
+
+namespace game {
+
+void DataLoader::LoadRacePreferences() {}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/race/RaceManager.h"
+
+namespace game {
+
+void RaceManager::ConfigureCarManager(eng::GameObject& /*vehicle*/) {}
+
+}  // namespace game
