@@ -8,6 +8,8 @@
 
 namespace game {
 
+class Statistics;
+
 // The standings. Every racer appears exactly once: the racers still in the race first, ordered by
 // how far round they are (or by speed-trap record), then the knocked-out ones, the first out last.
 class RankManager : public eng::Behaviour {
@@ -30,6 +32,12 @@ public:
     void SetCarRank();
     // Orders the standings and publishes the ranks at once (a finished racer counts as 100 %).
     void RankNow();
+
+private:
+    bool IsLive(const eng::GameObject& racer) const;
+    // Scratch lists of the refresh, kept so that a refresh after the first allocates nothing.
+    std::vector<Statistics*> found_;
+    std::vector<Ranker> order_;
 };
 
 }  // namespace game
