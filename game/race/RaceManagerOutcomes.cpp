@@ -117,10 +117,12 @@ void RaceManager::KnockoutRacer(Statistics& racer) {
     if (showRaceInfoMessages) ShowInfo(racer.racerDetails.racerName + texts.suffix, 2.0f);
     ChangeLayer(racer.gameObject(), "IgnoreCollision");
     if (RankManager::instance) RankManager::instance->RefreshRacerCount();
-    if (racer.gameObject().CompareTag("Player") && !RaceLinks::screens) StandingsLog::Print(texts.title);
+    if (racer.gameObject().CompareTag("Player") && !RaceLinks::screens) StandingsLog::Print("Knocked out");
 }
 
 void RaceManager::EndRace(int rank) {
+    // The race ends once: a second call would pay the reward again.
+    if (raceCompleted) return;
     raceCompleted = true;
     StartRoutine(EndRaceSequence());
     CalculateRaceRewards(rank);
