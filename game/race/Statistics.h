@@ -9,7 +9,8 @@
 
 namespace eng {
 class Collider;
-}
+class Rigidbody;
+}  // namespace eng
 
 namespace game {
 
@@ -51,6 +52,8 @@ private:
     void CheckWrongway(float dt);
     void CheckBestLap();
     void StoreBestTime();
+
+    eng::Ref<eng::Rigidbody> body_;
 };
 
 }  // namespace game

@@ -20,7 +20,7 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
 
-namespace racetest {
+namespace managertest {
 
 // A drive that only holds the flags the race sets.
 class HeldDrive : public game::VehicleDrive {
@@ -72,7 +72,8 @@ struct SceneOptions {
     int opponentTemplates = 3;
     bool playerTemplate = true;
     bool dataLoader = true;
-    bool screens = true;  // the recording screens are registered
+    bool screens = true;          // the recording screens are registered
+    std::function<void()> first;  // builds what must wake before the manager (a profile)
     std::function<void(game::RaceManager&)> settings;
 };
 
@@ -115,6 +116,7 @@ protected:
         if (o.screens) game::RaceLinks::screens = &screens;
         game::RaceManager* manager = nullptr;
         LoadScene([&](eng::Scene&) {
+            if (o.first) o.first();
             auto* route = eng::GameObject::Create("Route");
             for (int i = 0; i < o.waypoints; ++i) {
                 const float a = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(o.waypoints);
@@ -158,4 +160,4 @@ protected:
     RecordingScreens screens;
 };
 
-}  // namespace racetest
+}  // namespace managertest

@@ -10,7 +10,7 @@ using game::RaceManager;
 
 namespace {
 
-class RaceManagerCountdownTest : public racetest::ManagerFixture {
+class RaceManagerCountdownTest : public managertest::ManagerFixture {
 protected:
     bool AnyDriveFree() const {
         for (auto* r : Racers())
@@ -38,7 +38,7 @@ struct Moment {
 };
 
 TEST_F(RaceManagerCountdownTest, ThreeTwoOneGoOnTheDefaultTimeline) {
-    racetest::RecordingSounds sounds;
+    managertest::RecordingSounds sounds;
     game::RaceLinks::sounds = &sounds;
     RaceManager& m = LoadRace();
     RunTo(0.02);  // Start: the countdown switches to Racing
@@ -74,7 +74,7 @@ TEST_F(RaceManagerCountdownTest, APauseHoldsTheCountWhereItWas) {
 }
 
 TEST_F(RaceManagerCountdownTest, ASecondCountdownOrStartChangesNothing) {
-    racetest::SceneOptions o;
+    managertest::SceneOptions o;
     o.settings = [](RaceManager& m) { m.raceType = RaceManager::RaceType::Elimination; };
     RaceManager& m = LoadRace(o);
     RunTo(1.0);
@@ -91,7 +91,7 @@ TEST_F(RaceManagerCountdownTest, ASecondCountdownOrStartChangesNothing) {
 
 TEST_F(RaceManagerCountdownTest, WithoutScreensTheRaceStillStartsAndNothingWarns) {
     eng::LogCapture log;
-    racetest::SceneOptions o;
+    managertest::SceneOptions o;
     o.screens = false;
     RaceManager& m = LoadRace(o);
     RunTo(7.2);
@@ -118,13 +118,13 @@ TEST_F(RaceManagerCountdownTest, PauseAndResume) {
         {"paused", S::Paused, false, S::Racing, 1.0f, 1.0f, "Game Resumed"},
         {"finished", S::Racing, true, S::Racing, 1.0f, 1.0f, ""},
     };
-    racetest::SceneOptions o;
+    managertest::SceneOptions o;
     o.settings = [](RaceManager& m) { m.showStartingGrid = true; };
     RaceManager& m = LoadRace(o);
     RunFrames(1);
     for (const PauseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        racetest::RecordingAnalytics analytics;
+        managertest::RecordingAnalytics analytics;
         game::RaceLinks::analytics = &analytics;
         eng::Time::SetTimeScale(1.0f);
         eng::AudioListener::SetVolume(1.0f);

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "game/race/RaceLinks.h"
+#include "game/race/RaceManager.h"
+#include "game/race/Statistics.h"
+#include "tests/game/race/StatisticsFixture.h"
+
+namespace {
+
+using game::RaceManager;
+using racetest::RacerOptions;
+using racetest::StatisticsFixture;
+
+class StatisticsLapTest : public StatisticsFixture {
+protected:
+    void Race(RaceManager::RaceType type, int laps, std::vector<RacerOptions> racers = {{}}, int nodes = -1) {
+        game::RaceLinks::screens = &screens;
+        Build(
+            [&](RaceManager& rm) {
+                rm.raceType = type;
+                rm.totalLaps = laps;
+                rm.raceStarted = true;
+            },
+            std::move(racers), {}, nodes);
+    }
+    racetest::RecordingScreens screens;
+};
+
+TEST_F(StatisticsLapTest, ThreeLapsFromTheGridFinishOnTheThirdCompletion) {
+    Race(RaceManager::RaceType::Circuit, 3);
+    game::Statistics& s = S();
+    EXPECT_EQ(s.lap, 1);
+    DriveTo(0, 10.0f);  // over the line from the grid: no node passed yet
+    EXPECT_EQ(s.lap, 1);
+    DriveTo(0, kLap + 10.0f);
+    EXPECT_EQ(s.lap, 2);
+    DriveTo(0, 2 * kLap + 10.0f);
+    EXPECT_EQ(s.lap, 3);
+    EXPECT_FALSE(s.finishedRace);
+    DriveTo(0, 3 * kLap + 10.0f);
+    EXPECT_TRUE(s.finishedRace);
+    EXPECT_EQ(s.lap, 4);
+    // Finished and handed to a driver: further crossings count nothing.
+    EXPECT_NE(s.GetComponent<game::RaceLinks::OpponentDriver>(), nullptr);
+    DriveTo(0, 4 * kLap + 10.0f);
+    EXPECT_EQ(s.lap, 4);
+}
+
+TEST_F(StatisticsLapTest, LapsCountOnlyWhereTheRaceCountsThem) {
+    struct Case {
+        const char* what;
+        RaceManager::RaceType type;
+        const char* tag;
+        int laps;
+        int driven;  // laps driven
+        int lapAfter;
+        bool finished;
+        int finalLapMessages;
+    };
+    const Case cases[] = {
+        {"time trial never finishes by laps", RaceManager::RaceType::TimeTrial, "Player", 1, 3, 4, false, 0},
+        {"an opponent sees no final-lap message", RaceManager::RaceType::Circuit, "Opponent", 2, 2, 3, true,
+         0},
+        {"one-lap race: finishes, no final-lap message", RaceManager::RaceType::Circuit, "Player", 1, 1, 2,
+         true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        screens.infos.clear();
+        racers.clear();
+        movers.clear();
+        RacerOptions o;
+        o.tag = c.tag;
+        Race(c.type, c.laps, {o});
+        DriveTo(0, c.driven * kLap + 10.0f);
+        EXPECT_EQ(S().lap, c.lapAfter);
+        EXPECT_EQ(S().finishedRace, c.finished);
+        EXPECT_EQ(screens.Count("Final Lap!"), c.finalLapMessages);
+    }
+}
+
+TEST_F(StatisticsLapTest, CrossingTheLineBeforeTheLastNodeCountsNoLap) {
+    Race(RaceManager::RaceType::Circuit, 3);
+    DriveTo(0, 150.0f);
+    EXPECT_FALSE(S().passedAllNodes);
+    movers[0]->Teleport(-15.0f);  // back behind the line by a short cut
+    RunFrames(2);
+    DriveTo(0, 10.0f);
+    EXPECT_EQ(S().lap, 1);
+}
+
+TEST_F(StatisticsLapTest, ATruckWithTwoCollidersCrossingOnceCountsOneLap) {
+    RacerOptions truck;
+    truck.colliders = 2;  // chassis and cab both enter the line in the same step
+    Race(RaceManager::RaceType::Circuit, 3, {truck});
+    DriveTo(0, kLap + 10.0f);
+    EXPECT_EQ(S().lap, 2);
+    DriveTo(0, 2 * kLap + 10.0f);
+    EXPECT_EQ(S().lap, 3);
+}
+
+TEST_F(StatisticsLapTest, NodesPassInOrderAndTheRespawnPointTrailsByOne) {
+    Race(RaceManager::RaceType::Circuit, 3);
+    game::Statistics& s = S();
+    const int count = static_cast<int>(s.path.size());
+    ASSERT_EQ(count, 28);
+    EXPECT_EQ(s.lastPassedNode.get(), s.path.front().get());
+    EXPECT_EQ(s.currentNodeNumber, 0);
+
+    DriveTo(0, -12.0f, 5.0f);  // the marker 5 m ahead has node 0 in reach, node 1 not yet
+    EXPECT_EQ(s.currentNodeNumber, 1);
+    EXPECT_TRUE(s.passednodes[0]);
+    EXPECT_EQ(s.lastPassedNode.get(), s.path.back().get()) << "node 0 passed: the last node";
+
+    DriveTo(0, 60.0f);
+    const int n = s.currentNodeNumber;
+    EXPECT_GE(n, 6);
+    EXPECT_EQ(s.lastPassedNode.get(), s.path[n - 2].get());
+    for (int i = 0; i < count; ++i) EXPECT_EQ(s.passednodes[i], i < n) << i;
+
+    DriveTo(0, kLap - 22.0f, 5.0f);  // the last node is in the marker's reach, node 0 not again
+    EXPECT_TRUE(s.passedAllNodes);
+    EXPECT_EQ(s.currentNodeNumber, 0) << "wraps at the node count";
+    EXPECT_EQ(s.lap, 1);
+    DriveTo(0, kLap + 3.0f);
+    EXPECT_EQ(s.lap, 2);
+    EXPECT_FALSE(s.passedAllNodes);
+}
+
+TEST_F(StatisticsLapTest, ARouteOfNoneOrOneNodeNeverCrashes) {
+    // No nodes: nothing is ever passed, so the line never counts.
+    Race(RaceManager::RaceType::Circuit, 3, {{}}, 0);
+    EXPECT_TRUE(S().path.empty());
+    EXPECT_EQ(S().lastPassedNode.get(), nullptr);
+    DriveTo(0, kLap + 20.0f);
+    EXPECT_EQ(S().lap, 1);
+    EXPECT_EQ(S().currentNodeNumber, 0);
+
+    // One node: it is the first and the last, passed again on every lap.
+    racers.clear();
+    movers.clear();
+    Race(RaceManager::RaceType::Circuit, 3, {{}}, 1);
+    game::Statistics& s = S();
+    ASSERT_EQ(s.path.size(), 1u);
+    DriveTo(0, kLap + 20.0f);
+    EXPECT_EQ(s.currentNodeNumber, 0);
+    EXPECT_EQ(s.lastPassedNode.get(), s.path.front().get());
+    EXPECT_EQ(s.lap, 3) << "the node sits at the line: each crossing after it counts";
+}
+
+TEST_F(StatisticsLapTest, AManagerlessRacerSwitchesItselfOff) {
+    LoadScene([&](eng::Scene&) {
+        eng::GameObject* racer = eng::GameObject::Create("Loose");
+        racers.push_back(racer->AddComponent<game::Statistics>());
+    });
+    RunFrames(2);
+    EXPECT_FALSE(S().enabled());
+}
+
+}  // namespace
