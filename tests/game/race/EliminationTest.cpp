@@ -36,6 +36,23 @@ TEST_F(EliminationTest, TheClockKnocksOutTheLastEveryThirtySeconds) {
     EXPECT_FALSE(Stats(racers[0]).knockedOut);
 }
 
+TEST_F(EliminationTest, ThePlayerLeftAloneFinishesAndEndsTheRace) {
+    LoadThree();
+    race->raceRewards = {{1, 250, "", ""}};
+    RunSeconds(60.1);
+    EXPECT_TRUE(Stats(racers[2]).knockedOut);
+    EXPECT_TRUE(Stats(racers[1]).knockedOut);
+    EXPECT_FALSE(Stats(racers[0]).knockedOut);
+    EXPECT_TRUE(Stats(racers[0]).finishedRace);
+    EXPECT_TRUE(race->raceCompleted);
+    EXPECT_EQ(game::PlayerData::currency, 250);
+    RunSeconds(3.1);
+    EXPECT_EQ(race->raceState, game::RaceManager::RaceState::Complete);
+    // The finished race stops the clock: nothing more happens.
+    RunSeconds(40.0);
+    EXPECT_FALSE(Stats(racers[0]).knockedOut);
+}
+
 TEST_F(EliminationTest, ThePlayerEliminatedWatchesTheClockRunToTheLastRacer) {
     UseScreens();
     LoadRace({"A", "B", "P"}, false, Type::Elimination);
