@@ -20,13 +20,13 @@ using Controller = game::VehicleDriveSettings::MobileControllerType;
 namespace {
 
 // The player's real truck dressed by the race manager from a profile holding the game's catalogue.
-class CarLookTest : public racetest::ManagerFixture {
+class CarLookTest : public managertest::ManagerFixture {
 protected:
     CarLookTest() { content::RegisterScenes(); }
     ~CarLookTest() override { game::VehicleDriveSettings::mobileControllerType = Controller::TouchScreen; }
 
     RaceManager& LoadWithProfile(bool profile = true) {
-        racetest::SceneOptions o;
+        managertest::SceneOptions o;
         if (profile)
             o.first = [this] {
                 profile_ = eng::GameObject::Create("SaveUserData")->AddComponent<SaveUserData>();
@@ -171,7 +171,7 @@ TEST_F(CarLookTest, WithoutAProfileTheTruckStaysAsBuilt) {
 }
 
 TEST_F(CarLookTest, TheSpawnedPlayerIsDressed) {
-    racetest::SceneOptions o;
+    managertest::SceneOptions o;
     o.first = [this] {
         profile_ = eng::GameObject::Create("SaveUserData")->AddComponent<SaveUserData>();
         content::FillCatalogue(*profile_);

@@ -15,11 +15,11 @@ using game::RaceManager;
 
 namespace {
 
-class DataLoaderTest : public racetest::ManagerFixture {
+class DataLoaderTest : public managertest::ManagerFixture {
 protected:
     // A race scene that loads the stored choices, held on its grid (nothing spawns before the check).
     RaceManager& LoadWithPreferences() {
-        racetest::SceneOptions o;
+        managertest::SceneOptions o;
         o.slots = 8;
         o.settings = [](RaceManager& m) { m.loadRacePreferences = true; };
         return LoadRace(o);
@@ -121,7 +121,7 @@ class DataLoaderProfileTest : public DataLoaderTest {
 protected:
     DataLoaderProfileTest() { content::RegisterScenes(); }
     RaceManager& LoadWithProfile() {
-        racetest::SceneOptions o;
+        managertest::SceneOptions o;
         o.slots = 8;
         o.first = [] {
             content::FillCatalogue(

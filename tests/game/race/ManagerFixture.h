@@ -20,7 +20,7 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
 
-namespace racetest {
+namespace managertest {
 
 // A drive that only holds the flags the race sets.
 class HeldDrive : public game::VehicleDrive {
@@ -160,4 +160,4 @@ protected:
     RecordingScreens screens;
 };
 
-}  // namespace racetest
+}  // namespace managertest

@@ -10,7 +10,7 @@ using game::RaceManager;
 
 namespace {
 
-class RaceManagerCountdownTest : public racetest::ManagerFixture {
+class RaceManagerCountdownTest : public managertest::ManagerFixture {
 protected:
     bool AnyDriveFree() const {
         for (auto* r : Racers())
@@ -38,7 +38,7 @@ struct Moment {
 };
 
 TEST_F(RaceManagerCountdownTest, ThreeTwoOneGoOnTheDefaultTimeline) {
-    racetest::RecordingSounds sounds;
+    managertest::RecordingSounds sounds;
     game::RaceLinks::sounds = &sounds;
     RaceManager& m = LoadRace();
     RunTo(0.02);  // Start: the countdown switches to Racing
@@ -74,7 +74,7 @@ TEST_F(RaceManagerCountdownTest, APauseHoldsTheCountWhereItWas) {
 }
 
 TEST_F(RaceManagerCountdownTest, ASecondCountdownOrStartChangesNothing) {
-    racetest::SceneOptions o;
+    managertest::SceneOptions o;
     o.settings = [](RaceManager& m) { m.raceType = RaceManager::RaceType::Elimination; };
     RaceManager& m = LoadRace(o);
     RunTo(1.0);
@@ -89,13 +89,15 @@ TEST_F(RaceManagerCountdownTest, ASecondCountdownOrStartChangesNothing) {
     EXPECT_EQ(m.eliminationList.size(), Racers().size()) << "each racer once";
 }
 
-TEST_F(RaceManagerCountdownTest, WithoutScreensTheRaceStillStartsAndNothingWarns) {
+TEST_F(RaceManagerCountdownTest, WithoutScreensTheCountGoesToTheLogAndNothingWarns) {
     eng::LogCapture log;
-    racetest::SceneOptions o;
+    managertest::SceneOptions o;
     o.screens = false;
     RaceManager& m = LoadRace(o);
     RunTo(7.2);
     EXPECT_TRUE(m.raceStarted);
+    for (const char* line : {"Countdown: 3", "Countdown: 2", "Countdown: 1", "Countdown: GO!"})
+        EXPECT_TRUE(log.contains(line)) << line;
     EXPECT_EQ(log.countOf(eng::LogLevel::Warning) + log.countOf(eng::LogLevel::Error), 0);
 }
 
@@ -118,13 +120,13 @@ TEST_F(RaceManagerCountdownTest, PauseAndResume) {
         {"paused", S::Paused, false, S::Racing, 1.0f, 1.0f, "Game Resumed"},
         {"finished", S::Racing, true, S::Racing, 1.0f, 1.0f, ""},
     };
-    racetest::SceneOptions o;
+    managertest::SceneOptions o;
     o.settings = [](RaceManager& m) { m.showStartingGrid = true; };
     RaceManager& m = LoadRace(o);
     RunFrames(1);
     for (const PauseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        racetest::RecordingAnalytics analytics;
+        managertest::RecordingAnalytics analytics;
         game::RaceLinks::analytics = &analytics;
         eng::Time::SetTimeScale(1.0f);
         eng::AudioListener::SetVolume(1.0f);
@@ -162,6 +164,20 @@ TEST_F(RaceManagerCountdownTest, ThePlayersPauseKeyReachesTheManagerAndLeavesWit
     RunFrames(1);
     EXPECT_FALSE(game::PlayerControl::raceManagerPause);
     EXPECT_FALSE(game::PlayerControl::raceManagerRespawn);
+}
+
+TEST_F(RaceManagerCountdownTest, ThePlayersRespawnKeyPutsTheTruckOnItsLastNode) {
+    RaceManager& m = LoadRace();
+    RunTo(7.2);
+    ASSERT_TRUE(m.raceStarted);
+    ASSERT_TRUE(game::PlayerControl::raceManagerRespawn);
+    eng::GameObject& player = *m.playerVehicle();
+    const game::Statistics& stats = *player.GetComponent<game::Statistics>();
+    ASSERT_TRUE(stats.lastPassedNode);
+    const eng::Vector3 node = stats.lastPassedNode->transform().position();
+    game::PlayerControl::raceManagerRespawn(player);
+    RunFrames(1);
+    EXPECT_LT(eng::Vector3::Distance(player.transform().position(), node + eng::Vector3{0, 0.1f, 0}), 1e-3f);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using game::RaceManager;
 namespace {
 
 // Racer names from a RacerNames file of our own, the game's assets put back afterwards.
-class RaceManagerNamesTest : public racetest::ManagerFixture {
+class RaceManagerNamesTest : public managertest::ManagerFixture {
 protected:
     ~RaceManagerNamesTest() override { eng::Resources::SetAssetDirectory(gameAssets); }
     void UseNames(const char* text) {
@@ -81,7 +81,7 @@ TEST_F(RaceManagerNamesTest, ThePlayerIsYouOnAnObjectWithoutTheCloneMark) {
 
 TEST_F(RaceManagerNamesTest, WithoutNamingThePlayerTheObjectNameShows) {
     UseNames("A\nB\nC\n");
-    racetest::SceneOptions o;
+    managertest::SceneOptions o;
     o.settings = [](RaceManager& m) { m.assignPlayerName = false; };
     RaceManager& m = LoadRace(o);
     RunFrames(1);

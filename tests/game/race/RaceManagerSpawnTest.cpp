@@ -13,7 +13,7 @@ using Type = RaceManager::RaceType;
 
 namespace {
 
-class RaceManagerSpawnTest : public racetest::ManagerFixture {};
+class RaceManagerSpawnTest : public managertest::ManagerFixture {};
 
 struct ClampCase {
     int slots, racers, laps;
@@ -31,7 +31,7 @@ TEST_F(RaceManagerSpawnTest, TheGridAndTheLapsBoundTheRace) {
     for (const ClampCase& c : cases) {
         SCOPED_TRACE("slots " + std::to_string(c.slots) + " racers " + std::to_string(c.racers) + " type " +
                      RaceManager::RaceTypeName(c.type));
-        racetest::SceneOptions o;
+        managertest::SceneOptions o;
         o.slots = c.slots;
         o.settings = [&](RaceManager& m) {
             m.totalRacers = c.racers;
@@ -47,7 +47,7 @@ TEST_F(RaceManagerSpawnTest, TheGridAndTheLapsBoundTheRace) {
 }
 
 TEST_F(RaceManagerSpawnTest, OneSlotTakesOnlyThePlayer) {
-    racetest::SceneOptions o;
+    managertest::SceneOptions o;
     o.slots = 1;
     LoadRace(o);
     RunFrames(1);
@@ -70,7 +70,7 @@ TEST_F(RaceManagerSpawnTest, ADrawnPlayerSlotIsNeverTheLast) {
 }
 
 TEST_F(RaceManagerSpawnTest, FewerTemplatesThanOpponentsAreUsedAgain) {
-    racetest::SceneOptions o;
+    managertest::SceneOptions o;
     o.opponentTemplates = 2;
     o.settings = [](RaceManager& m) { m.aiSpawnType = RaceManager::AISpawnType::Order; };
     RaceManager& m = LoadRace(o);
@@ -89,7 +89,7 @@ TEST_F(RaceManagerSpawnTest, FewerTemplatesThanOpponentsAreUsedAgain) {
 }
 
 TEST_F(RaceManagerSpawnTest, InOrderTheTemplatesFillTheSlotsAroundThePlayer) {
-    racetest::SceneOptions o;
+    managertest::SceneOptions o;
     o.settings = [](RaceManager& m) {
         m.aiSpawnType = RaceManager::AISpawnType::Order;
         m.playerSpawnPosition = RaceManager::PlayerSpawnPosition::Selected;
@@ -106,7 +106,7 @@ TEST_F(RaceManagerSpawnTest, InOrderTheTemplatesFillTheSlotsAroundThePlayer) {
 
 TEST_F(RaceManagerSpawnTest, WithoutAPlayerTemplateNobodyRacesAndNoCountdownRuns) {
     eng::LogCapture log;
-    racetest::SceneOptions o;
+    managertest::SceneOptions o;
     o.playerTemplate = false;
     RaceManager& m = LoadRace(o);
     RunSeconds(10);
@@ -119,7 +119,7 @@ TEST_F(RaceManagerSpawnTest, WithoutAPlayerTemplateNobodyRacesAndNoCountdownRuns
 
 TEST_F(RaceManagerSpawnTest, AGridWithoutSlotsSpawnsNobodyAndSaysSoQuietly) {
     eng::LogCapture log;
-    racetest::SceneOptions o;
+    managertest::SceneOptions o;
     o.slots = 0;
     RaceManager& m = LoadRace(o);
     RunSeconds(1);
@@ -132,7 +132,7 @@ TEST_F(RaceManagerSpawnTest, AGridWithoutSlotsSpawnsNobodyAndSaysSoQuietly) {
 TEST_F(RaceManagerSpawnTest, WithoutALoaderTheSceneValuesRaceAndAWarningSaysWhy) {
     eng::LogCapture log;
     eng::PreferenceStore::SetInt("Laps", 7);
-    racetest::SceneOptions o;
+    managertest::SceneOptions o;
     o.dataLoader = false;
     o.settings = [](RaceManager& m) { m.loadRacePreferences = true; };
     RaceManager& m = LoadRace(o);
@@ -142,7 +142,7 @@ TEST_F(RaceManagerSpawnTest, WithoutALoaderTheSceneValuesRaceAndAWarningSaysWhy)
 }
 
 TEST_F(RaceManagerSpawnTest, SpawningAgainFindsTheWholeTemplateList) {
-    racetest::SceneOptions o;
+    managertest::SceneOptions o;
     o.settings = [](RaceManager& m) { m.aiSpawnType = RaceManager::AISpawnType::Order; };
     RaceManager& m = LoadRace(o);
     RunFrames(1);
@@ -175,10 +175,10 @@ TEST_F(RaceManagerSpawnTest, EachRaceTypeSetsItsClockAndField) {
     };
     for (const TypeCase& c : cases) {
         SCOPED_TRACE(RaceManager::RaceTypeName(c.type));
-        racetest::RecordingSounds sounds;
+        managertest::RecordingSounds sounds;
         sounds.start = game::RaceLinks::Sounds::MusicStart::BeforeCountdown;
         game::RaceLinks::sounds = &sounds;
-        racetest::SceneOptions o;
+        managertest::SceneOptions o;
         o.settings = [&](RaceManager& m) {
             m.raceType = c.type;
             m.timeLimit = c.timeLimit;

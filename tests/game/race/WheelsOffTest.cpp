@@ -8,12 +8,12 @@ using game::RaceManager;
 
 namespace {
 
-class WheelsOffTest : public racetest::ManagerFixture {
+class WheelsOffTest : public managertest::ManagerFixture {
 protected:
     // Loose show wheels beside the track, and a vehicle whose wheel colliders carry the same names.
     void LoadWithWheels(const char* mode) {
         eng::PreferenceStore::SetString("Mode", mode);
-        racetest::SceneOptions o;
+        managertest::SceneOptions o;
         o.first = [this] {
             auto* props = eng::GameObject::Create("Props");
             for (int i = 1; i <= 4; ++i)
