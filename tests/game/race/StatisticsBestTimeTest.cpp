@@ -13,8 +13,8 @@ namespace {
 
 using eng::PreferenceStore;
 using game::RaceManager;
-using racetest::RacerOptions;
-using racetest::StatisticsFixture;
+using statstest::RacerOptions;
+using statstest::StatisticsFixture;
 
 // Records the ghost steps a lap asks for.
 class RecordingGhost : public eng::Behaviour, public game::RaceLinks::Ghost {
@@ -29,6 +29,8 @@ public:
 class StatisticsBestTimeTest : public StatisticsFixture {
 protected:
     void Race(RaceManager::RaceType type, std::string tag = "Player", bool ghost = true) {
+        game::RaceLinks::screens = &screens;
+        screens.infos.clear();
         RacerOptions o;
         o.tag = tag;
         Build(
@@ -52,7 +54,10 @@ protected:
     static std::string StoredText() { return PreferenceStore::GetString("BestTimeDust Bowl", "none"); }
     static float StoredFloat() { return PreferenceStore::GetFloat("BestTimeFloatDust Bowl", -1.0f); }
 
+    int NewBest() const { return screens.Count("New best time!"); }
+
     RecordingGhost* ghost_ = nullptr;
+    statstest::RecordingScreens screens;
 };
 
 TEST_F(StatisticsBestTimeTest, TheFirstLapOnAnUntimedTrackIsStoredAsItsBest) {
@@ -60,6 +65,7 @@ TEST_F(StatisticsBestTimeTest, TheFirstLapOnAnUntimedTrackIsStoredAsItsBest) {
     Lap(65.25f);
     EXPECT_EQ(StoredText(), "01:05:25");
     EXPECT_FLOAT_EQ(StoredFloat(), 65.25f);
+    EXPECT_EQ(NewBest(), 1);
     EXPECT_FLOAT_EQ(S().bestLapCounter, 65.25f);
     EXPECT_EQ(S().bestLapTime, "01:05:25");
     EXPECT_EQ(S().prevLapTime, "01:05:25");
@@ -74,11 +80,12 @@ TEST_F(StatisticsBestTimeTest, LaterLapsKeepTheBestInTheRaceAndInTheStore) {
         float best;
         const char* stored;
         std::vector<std::string> ghost;  // steps of the second lap
+        int messages;                    // "New best time!" of the second lap
     };
     const Lap2 cases[] = {
-        {"slower", 70.0f, 65.25f, "01:05:25", {"UseCached", "Clear"}},
-        {"faster", 60.5f, 60.5f, "01:00:50", {"Cache", "Clear"}},
-        {"equal", 65.25f, 65.25f, "01:05:25", {}},
+        {"slower", 70.0f, 65.25f, "01:05:25", {"UseCached", "Clear"}, 0},
+        {"faster", 60.5f, 60.5f, "01:00:50", {"Cache", "Clear"}, 1},
+        {"equal", 65.25f, 65.25f, "01:05:25", {}, 0},
     };
     for (const Lap2& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,7 +96,9 @@ TEST_F(StatisticsBestTimeTest, LaterLapsKeepTheBestInTheRaceAndInTheStore) {
         Lap(65.25f);
         EXPECT_EQ(ghost_->calls, (std::vector<std::string>{"Cache", "Clear"})) << "first lap";
         ghost_->calls.clear();
+        screens.infos.clear();
         Lap(c.second);
+        EXPECT_EQ(NewBest(), c.messages);
         EXPECT_FLOAT_EQ(S().bestLapCounter, c.best);
         EXPECT_EQ(S().bestLapTime, RaceManager::FormatTime(c.best));
         EXPECT_EQ(StoredText(), c.stored);
@@ -106,6 +115,7 @@ TEST_F(StatisticsBestTimeTest, ABetterStoredTimeFromAnEarlierRaceStays) {
     EXPECT_FLOAT_EQ(S().bestLapCounter, 65.25f) << "the race's own best still counts";
     EXPECT_EQ(StoredText(), "00:50:00");
     EXPECT_FLOAT_EQ(StoredFloat(), 50.0f);
+    EXPECT_EQ(NewBest(), 0);
 }
 
 TEST_F(StatisticsBestTimeTest, ANegativeLapClockIsNoLapTime) {
@@ -115,6 +125,7 @@ TEST_F(StatisticsBestTimeTest, ANegativeLapClockIsNoLapTime) {
     EXPECT_FALSE(PreferenceStore::HasKey("BestTimeFloatDust Bowl"));
     EXPECT_FLOAT_EQ(S().bestLapCounter, 0.0f);
     EXPECT_TRUE(ghost_->calls.empty());
+    EXPECT_EQ(NewBest(), 0);
     EXPECT_EQ(S().lap, 2) << "the lap itself still counts";
     EXPECT_FLOAT_EQ(S().lapTimeCounter, -3.5f) << "a count-down clock runs on";
     Lap(20.0f);
@@ -138,6 +149,7 @@ TEST_F(StatisticsBestTimeTest, OpponentsNeverWriteTheTracksBest) {
     EXPECT_FLOAT_EQ(S().bestLapCounter, 40.0f);
     EXPECT_FALSE(PreferenceStore::HasKey("BestTimeDust Bowl"));
     EXPECT_FALSE(PreferenceStore::HasKey("BestTimeFloatDust Bowl"));
+    EXPECT_EQ(NewBest(), 0);
 }
 
 TEST_F(StatisticsBestTimeTest, NoGhostStepsWithoutTheGhostSetting) {
@@ -145,6 +157,14 @@ TEST_F(StatisticsBestTimeTest, NoGhostStepsWithoutTheGhostSetting) {
     Lap(65.25f);
     Lap(60.0f);
     EXPECT_TRUE(ghost_->calls.empty());
+}
+
+TEST_F(StatisticsBestTimeTest, TheInfoMessagesSettingSilencesTheNewBestButStillStoresIt) {
+    Race(RaceManager::RaceType::Circuit);
+    manager->showRaceInfoMessages = false;
+    Lap(65.25f);
+    EXPECT_FLOAT_EQ(StoredFloat(), 65.25f);
+    EXPECT_EQ(NewBest(), 0);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@ namespace {
 
 using game::Checkpoint;
 using game::RaceManager;
-using racetest::Gate;
-using racetest::RacerOptions;
-using racetest::StatisticsFixture;
+using statstest::Gate;
+using statstest::RacerOptions;
+using statstest::StatisticsFixture;
 using Type = RaceManager::RaceType;
 using Timer = RaceManager::TimerType;
 
@@ -34,8 +34,8 @@ protected:
             },
             {o}, std::move(gates));
     }
-    racetest::RecordingScreens screens;
-    racetest::RecordingSounds sounds;
+    statstest::RecordingScreens screens;
+    statstest::RecordingSounds sounds;
 };
 
 TEST_F(StatisticsClockTest, TheLapClockStartsFromTheRaceTypesTimeAndRunsOnlyAfterTheStart) {
@@ -165,6 +165,32 @@ TEST_F(StatisticsClockTest, AFinishedRacersClocksStop) {
     EXPECT_NEAR(s.totalTimeCounter, 1.0f, 0.03f);
     EXPECT_EQ(s.GetComponent<game::RaceLinks::OpponentDriver>(), nullptr)
         << "without continuing after the finish no driver takes over";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatisticsClockTest, ThePlayersCheckpointSaysTheTimeAddedForASecond) {
+    Race(Type::Checkpoints, Timer::CountDown, true,
+         {{Checkpoint::CheckpointType::TimeCheckpoint, 40.0f, 10.0f}});
+    Drive(0, 10.0f);
+    RunSeconds(8.0);
+    ASSERT_EQ(screens.infos.size(), 1u);
+    EXPECT_EQ(screens.infos[0].text, "+ 00:10:00");
+    EXPECT_FLOAT_EQ(screens.infos[0].time, 1.0f);
+    EXPECT_EQ(screens.infos[0].colour, eng::Color::white());
+}
+
+TEST_F(StatisticsClockTest, RunningOutOfCheckpointTimeTimesThePlayerOutOnce) {
+    Race(Type::Checkpoints, Timer::CountDown, true, {},
+         [](RaceManager& rm) { rm.initialCheckpointTime = 1.0f; });
+    RunSeconds(3.0);
+    EXPECT_TRUE(S().knockedOut);
+    EXPECT_EQ(screens.fails, (std::vector<std::string>{"TIMED OUT"}));
+    EXPECT_EQ(screens.Count("Racer timed out."), 1);
+    EXPECT_EQ(screens.infos.size(), 1u);
+    EXPECT_EQ(manager->raceState, RaceManager::RaceState::KnockedOut);
 }
 
 }  // namespace

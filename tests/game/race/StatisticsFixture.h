@@ -24,7 +24,7 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
 
-namespace racetest {
+namespace statstest {
 
 // Race info texts and default sounds as a race screen and a sound manager would receive them.
 struct RecordingScreens : game::RaceLinks::Screens {
@@ -286,4 +286,4 @@ protected:
     std::vector<eng::GameObject*> gateObjects;
 };
 
-}  // namespace racetest
+}  // namespace statstest

@@ -11,9 +11,9 @@ namespace {
 
 using game::Checkpoint;
 using game::RaceManager;
-using racetest::Gate;
-using racetest::RacerOptions;
-using racetest::StatisticsFixture;
+using statstest::Gate;
+using statstest::RacerOptions;
+using statstest::StatisticsFixture;
 using Kind = Checkpoint::CheckpointType;
 using Type = RaceManager::RaceType;
 
@@ -51,8 +51,8 @@ protected:
         d->reading = reading;
         return *d;
     }
-    racetest::RecordingScreens screens;
-    racetest::RecordingSounds sounds;
+    statstest::RecordingScreens screens;
+    statstest::RecordingSounds sounds;
 };
 
 TEST_F(StatisticsGateTest, OnlyTheRaceTypesSwitchedOnGatesCountInHierarchyOrder) {
@@ -107,6 +107,10 @@ TEST_F(StatisticsGateTest, ASpeedTrapAddsTheRoundedSpeedAndSaysItWithTheUnit) {
         EXPECT_FLOAT_EQ(S().speedRecord, c.record);
         ASSERT_EQ(sounds.played.size(), 1u);
         EXPECT_EQ(sounds.played[0], game::RaceLinks::Sounds::DefaultSound::SpeedTrap);
+        ASSERT_EQ(screens.infos.size(), 1u);
+        EXPECT_EQ(screens.infos[0].text, c.text);
+        EXPECT_FLOAT_EQ(screens.infos[0].time, 1.0f);
+        EXPECT_EQ(screens.infos[0].colour, eng::Color::white());
     }
 }
 

@@ -2,14 +2,16 @@
 
 #include "game/race/RaceLinks.h"
 #include "game/race/RaceManager.h"
+#include "game/race/RankManager.h"
 #include "game/race/Statistics.h"
+#include "tests/game/race/OutcomesFixture.h"
 #include "tests/game/race/StatisticsFixture.h"
 
 namespace {
 
 using game::RaceManager;
-using racetest::RacerOptions;
-using racetest::StatisticsFixture;
+using statstest::RacerOptions;
+using statstest::StatisticsFixture;
 
 class StatisticsLapTest : public StatisticsFixture {
 protected:
@@ -23,7 +25,7 @@ protected:
             },
             std::move(racers), {}, nodes);
     }
-    racetest::RecordingScreens screens;
+    statstest::RecordingScreens screens;
 };
 
 TEST_F(StatisticsLapTest, ThreeLapsFromTheGridFinishOnTheThirdCompletion) {
@@ -158,3 +160,95 @@ TEST_F(StatisticsLapTest, AManagerlessRacerSwitchesItselfOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatisticsLapTest, FinalLapShowsOnceInWhiteAsTheLastLapStartsForThePlayerOnly) {
+    for (const char* tag : {"Player", "Opponent"}) {
+        SCOPED_TRACE(tag);
+        screens.infos.clear();
+        racers.clear();
+        movers.clear();
+        RacerOptions o;
+        o.tag = tag;
+        Race(RaceManager::RaceType::Circuit, 3, {o});
+        DriveTo(0, kLap + 10.0f);
+        EXPECT_EQ(screens.Count("Final Lap!"), 0);
+        DriveTo(0, 2 * kLap + 10.0f);
+        const bool player = std::string(tag) == "Player";
+        ASSERT_EQ(screens.Count("Final Lap!"), player ? 1 : 0);
+        for (const auto& info : screens.infos)
+            if (info.text == "Final Lap!") {
+                EXPECT_FLOAT_EQ(info.time, 2.0f);
+                EXPECT_EQ(info.colour, eng::Color::white());
+            }
+        DriveTo(0, 3 * kLap + 10.0f);
+        EXPECT_EQ(screens.Count("Final Lap!"), player ? 1 : 0);
+        EXPECT_TRUE(S().finishedRace);
+        EXPECT_EQ(manager->raceCompleted, player) << "only the player's finish ends the race";
+    }
+}
+
+TEST_F(StatisticsLapTest, TheInfoMessagesSettingSilencesTheFinalLap) {
+    game::RaceLinks::screens = &screens;
+    Build(
+        [](RaceManager& rm) {
+            rm.totalLaps = 2;
+            rm.raceStarted = true;
+            rm.showRaceInfoMessages = false;
+        },
+        {{}});
+    DriveTo(0, kLap + 10.0f);
+    EXPECT_EQ(S().lap, 2);
+    EXPECT_TRUE(screens.infos.empty());
+}
+
+TEST_F(StatisticsLapTest, AFinishedRacerIsHeldWhenTheRaceDoesNotContinueAfterTheFinish) {
+    Build(
+        [](RaceManager& rm) {
+            rm.totalLaps = 1;
+            rm.raceStarted = true;
+            rm.continueAfterFinish = false;
+        },
+        {{}});
+    DriveTo(0, kLap + 10.0f);
+    EXPECT_TRUE(S().finishedRace);
+    EXPECT_EQ(S().GetComponent<game::RaceLinks::OpponentDriver>(), nullptr);
+}
+
+}  // namespace
+
+// Lap knock-out on the outcome tests' scene: four racers ranked in the order they were made.
+namespace outcomestest {
+namespace {
+
+class StatisticsLapKnockoutTest : public OutcomesFixture {};
+
+TEST_F(StatisticsLapKnockoutTest, TheSecondToLastCompletingALapKnocksOutTheLast) {
+    struct Case {
+        int completes;   // index of the racer completing a lap (rank = index + 1)
+        int knockedOut;  // index, or -1
+    };
+    for (const Case c : {Case{2, 3}, Case{0, -1}, Case{1, -1}, Case{3, -1}}) {
+        SCOPED_TRACE(c.completes);
+        racers.clear();
+        LoadRace({"You", "Dusty", "Rusty", "Sandy"}, true, game::RaceManager::RaceType::LapKnockout);
+        Start();
+        RunSeconds(0.2);  // the first ranks are published
+        ASSERT_EQ(Stats(racers[2]).rank, 3);
+        ASSERT_EQ(game::RankManager::instance->currentRacers, 4);
+        Stats(racers[c.completes]).NewLap();
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Stats(racers[i]).knockedOut, i == c.knockedOut) << i;
+    }
+}
+
+TEST_F(StatisticsLapKnockoutTest, OnlyALapKnockoutRaceKnocksOutOnALap) {
+    LoadRace({"You", "Dusty", "Rusty", "Sandy"}, true, game::RaceManager::RaceType::Circuit);
+    Start();
+    RunSeconds(0.2);
+    Stats(racers[2]).NewLap();
+    EXPECT_FALSE(Stats(racers[3]).knockedOut);
+}
+
+}  // namespace
+}  // namespace outcomestest

@@ -7,19 +7,24 @@
 namespace {
 
 using game::RaceManager;
-using racetest::RacerOptions;
-using racetest::StatisticsFixture;
+using statstest::RacerOptions;
+using statstest::StatisticsFixture;
 
 class StatisticsWrongWayTest : public StatisticsFixture {
 protected:
     // A racer on the first straight at `speed` along the route, turned `yaw` degrees from it.
-    game::Statistics& Racer(float speed, float yaw, bool body = true) {
+    game::Statistics& Racer(float speed, float yaw, bool body = true, bool respawn = false) {
         RacerOptions o;
         o.startDistance = 40.0f;
         o.body = body;
         racers.clear();
         movers.clear();
-        Build([](RaceManager& rm) { rm.raceStarted = true; }, {o});
+        Build(
+            [&](RaceManager& rm) {
+                rm.raceStarted = true;
+                rm.forceWrongwayRespawn = respawn;
+            },
+            {o});
         movers[0]->yawOffset = yaw;
         movers[0]->lookAhead = 0.0f;  // the marker's heading is the route's: 0 on this straight
         Drive(0, speed);
@@ -74,6 +79,28 @@ TEST_F(StatisticsWrongWayTest, ARacerWithoutABodyIsNeverGoingTheWrongWay) {
     RunSeconds(3.0);
     EXPECT_FALSE(s.goingWrongway);
     EXPECT_FLOAT_EQ(s.wrongwayTimer, 0.0f);
+}
+
+TEST_F(StatisticsWrongWayTest, ForcedRespawnPutsTheRacerBackOnItsLastNodeWhenTheFlagRises) {
+    for (bool forced : {true, false}) {
+        SCOPED_TRACE(forced);
+        game::Statistics& s = Racer(-6.0f, 180.0f, true, forced);
+        eng::GameObject* node = s.lastPassedNode.get();
+        ASSERT_NE(node, nullptr);
+        int frames = 0;
+        while (!s.goingWrongway && frames < 200) {
+            RunFrames(1);
+            ++frames;
+        }
+        ASSERT_TRUE(s.goingWrongway);
+        const eng::Vector3 at = s.transform().position();
+        const float fromNode =
+            eng::Vector3::Distance(at, node->transform().position() + eng::Vector3{0, 0.1f, 0});
+        if (forced)
+            EXPECT_LT(fromNode, 0.01f);
+        else
+            EXPECT_GT(fromNode, 20.0f);
+    }
 }
 
 }  // namespace
