@@ -50,8 +50,11 @@ TEST_F(RespawnTest, PutsTheRacerOnTheNodeAndLetsItCollideAfterTheGrace) {
     EXPECT_TRUE(AllOn(*racer, eng::LayerMask::IgnoreCollision));
     EXPECT_EQ(racer->layer(), eng::LayerMask::Default);  // the racer's own object keeps its layer
 
+    // The body goes with the transform: the next physics step starts from the node.
+    RunFrames(1);
+    EXPECT_LT((racer->transform().position() - eng::Vector3{40.0f, 2.1f, 15.0f}).magnitude(), 0.05f);
     body->SetIsKinematic(true);
-    RunSeconds(0.4);
+    RunSeconds(0.38);
     EXPECT_TRUE(AllOn(*racer, eng::LayerMask::IgnoreCollision));
     RunSeconds(0.2);
     EXPECT_TRUE(AllOn(*racer, eng::LayerMask::Default));
