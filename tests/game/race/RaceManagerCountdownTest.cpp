@@ -89,13 +89,15 @@ TEST_F(RaceManagerCountdownTest, ASecondCountdownOrStartChangesNothing) {
     EXPECT_EQ(m.eliminationList.size(), Racers().size()) << "each racer once";
 }
 
-TEST_F(RaceManagerCountdownTest, WithoutScreensTheRaceStillStartsAndNothingWarns) {
+TEST_F(RaceManagerCountdownTest, WithoutScreensTheCountGoesToTheLogAndNothingWarns) {
     eng::LogCapture log;
     managertest::SceneOptions o;
     o.screens = false;
     RaceManager& m = LoadRace(o);
     RunTo(7.2);
     EXPECT_TRUE(m.raceStarted);
+    for (const char* line : {"Countdown: 3", "Countdown: 2", "Countdown: 1", "Countdown: GO!"})
+        EXPECT_TRUE(log.contains(line)) << line;
     EXPECT_EQ(log.countOf(eng::LogLevel::Warning) + log.countOf(eng::LogLevel::Error), 0);
 }
 
@@ -162,6 +164,20 @@ TEST_F(RaceManagerCountdownTest, ThePlayersPauseKeyReachesTheManagerAndLeavesWit
     RunFrames(1);
     EXPECT_FALSE(game::PlayerControl::raceManagerPause);
     EXPECT_FALSE(game::PlayerControl::raceManagerRespawn);
+}
+
+TEST_F(RaceManagerCountdownTest, ThePlayersRespawnKeyPutsTheTruckOnItsLastNode) {
+    RaceManager& m = LoadRace();
+    RunTo(7.2);
+    ASSERT_TRUE(m.raceStarted);
+    ASSERT_TRUE(game::PlayerControl::raceManagerRespawn);
+    eng::GameObject& player = *m.playerVehicle();
+    const game::Statistics& stats = *player.GetComponent<game::Statistics>();
+    ASSERT_TRUE(stats.lastPassedNode);
+    const eng::Vector3 node = stats.lastPassedNode->transform().position();
+    game::PlayerControl::raceManagerRespawn(player);
+    RunFrames(1);
+    EXPECT_LT(eng::Vector3::Distance(player.transform().position(), node + eng::Vector3{0, 0.1f, 0}), 1e-3f);
 }
 
 }  // namespace
