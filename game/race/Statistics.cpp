@@ -176,7 +176,8 @@ void Statistics::OnTriggerEnter(eng::Collider& other) {
     if (other.CompareTag("FinishLine") || other.CompareTag("Finish")) {
         if (passedAllNodes) NewLap();
     }
-    if (Checkpoint* gate = other.GetComponent<Checkpoint>()) {
+    // The gate may carry its trigger on a child.
+    if (Checkpoint* gate = other.GetComponentInParent<Checkpoint>()) {
         for (size_t i = 0; i < checkpoints.size(); ++i) {
             if (checkpoints[i].get() != gate) continue;
             if (!passedcheckpoints[i]) {

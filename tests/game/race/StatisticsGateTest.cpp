@@ -146,4 +146,18 @@ TEST_F(StatisticsGateTest, AnOpponentsSpeedTrapCountsSilently) {
     EXPECT_TRUE(screens.infos.empty());
 }
 
+TEST_F(StatisticsGateTest, AGateWhoseTriggerIsOnAChildStillCounts) {
+    Race(Type::Checkpoints, {{Kind::TimeCheckpoint, 40.0f, 10.0f}});
+    eng::GameObject* gate = gateObjects[0];
+    gate->GetComponent<eng::BoxCollider>()->SetEnabled(false);
+    eng::GameObject* trigger = eng::GameObject::Create("Trigger", &gate->transform());
+    trigger->transform().SetLocalPosition({0, 0, 0});
+    auto* box = trigger->AddComponent<eng::BoxCollider>();
+    box->SetSize({12, 6, 2});
+    box->SetIsTrigger(true);
+    DriveTo(0, 60.0f);
+    EXPECT_EQ(S().checkpoint, 1);
+    EXPECT_NEAR(S().lapTimeCounter, 110.0f - S().totalTimeCounter, 0.001f);
+}
+
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "game/profile/PlayerData.h"
 #include "game/race/RaceLinks.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
+#include "game/race/RouteFollower.h"
 #include "game/race/Statistics.h"
+#include "game/vehicles/CarDrive.h"
 #include "tests/game/race/OutcomesFixture.h"
+#include "tests/game/race/RaceFixture.h"
 #include "tests/game/race/StatisticsFixture.h"
 
 namespace {
@@ -216,6 +220,35 @@ TEST_F(StatisticsLapTest, AFinishedRacerIsHeldWhenTheRaceDoesNotContinueAfterThe
     EXPECT_EQ(S().GetComponent<game::RaceLinks::OpponentDriver>(), nullptr);
 }
 
+TEST_F(StatisticsLapTest, AIModeHandsTheTruckToADriverAndPlayerModeTakesItBack) {
+    Race(RaceManager::RaceType::Circuit, 3);
+    eng::GameObject& truck = S().gameObject();
+    auto* drive = truck.AddComponent<game::CarDrive>();
+    S().AIMode();
+    EXPECT_TRUE(drive->externallyControlled);
+    auto* follower = truck.GetComponent<game::RouteFollower>();
+    ASSERT_NE(follower, nullptr) << "no driver and no driver maker: the plain route driver";
+    EXPECT_TRUE(follower->enabled());
+
+    S().PlayerMode();
+    EXPECT_FALSE(drive->externallyControlled);
+    EXPECT_FALSE(follower->enabled());
+    S().AIMode();
+    EXPECT_TRUE(drive->externallyControlled);
+    EXPECT_TRUE(follower->enabled());
+    EXPECT_EQ(truck.GetComponents<game::RouteFollower>().size(), 1u) << "the driver it has is switched on";
+}
+
+TEST_F(StatisticsLapTest, AIModeAsksTheDriverMakerWhenThereIsOne) {
+    Race(RaceManager::RaceType::Circuit, 3);
+    std::vector<eng::GameObject*> asked;
+    game::RaceLinks::addOpponentDriver = [&](eng::GameObject& go) { asked.push_back(&go); };
+    S().AIMode();
+    EXPECT_EQ(asked, std::vector<eng::GameObject*>{&S().gameObject()});
+    EXPECT_EQ(S().GetComponent<game::RouteFollower>(), nullptr);
+    game::RaceLinks::addOpponentDriver = nullptr;
+}
+
 }  // namespace
 
 // Lap knock-out on the outcome tests' scene: four racers ranked in the order they were made.
@@ -252,3 +285,51 @@ TEST_F(StatisticsLapKnockoutTest, OnlyALapKnockoutRaceKnocksOutOnALap) {
 
 }  // namespace
 }  // namespace outcomestest
+
+// The finish on the shared race scene: real trackers and standings.
+namespace racefix {
+namespace {
+
+class StatisticsFinishTest : public RaceFixture {};
+
+TEST_F(StatisticsFinishTest, APlayerFinishingJustAfterAnOvertakeIsPaidForTheTruePosition) {
+    RaceSceneOptions options;
+    options.slots = 2;
+    options.settings = [](game::RaceManager& rm) {
+        rm.totalRacers = 2;
+        rm.totalLaps = 1;
+        rm.raceRewards = {{0, 1000, "", ""}, {0, 10, "", ""}};
+    };
+    LoadRaceScene(options);
+    RunFrames(1);  // the grid is filled
+    StartNow();
+    eng::GameObject* player = Player();
+    ASSERT_NE(player, nullptr);
+    eng::GameObject* opponent = nullptr;
+    for (game::Statistics* s : Racers())
+        if (&s->gameObject() != player) opponent = &s->gameObject();
+    ASSERT_NE(opponent, nullptr);
+    auto& you = *player->GetComponent<game::Statistics>();
+    PlaceOnRoute(*player, 20.0f, -2.0f);
+    PlaceOnRoute(*opponent, 30.0f, 2.0f);
+    RunSeconds(1.0);
+    ASSERT_EQ(you.rank, 2);
+
+    // Just after a publication (it writes the rank back), overtake: the standings see it at once,
+    // the published rank only at its next turn half a second later.
+    you.rank = 0;
+    for (int i = 0; i < 40 && you.rank == 0; ++i) RunFrames(1);
+    ASSERT_EQ(you.rank, 2);
+    game::RankManager& ranks = *game::RankManager::instance;
+    for (int i = 0; i < 20 && ranks.racerRanks[0].racer.get() != player; ++i)
+        DriveAlong(*player, 40.0f, 0.02f);
+    ASSERT_EQ(ranks.racerRanks[0].racer.get(), player);
+    ASSERT_EQ(you.rank, 2) << "the overtake must come before the next publication";
+    you.FinishRace();
+    EXPECT_EQ(you.rank, 1);
+    EXPECT_TRUE(game::RaceManager::instance->raceCompleted);
+    EXPECT_EQ(game::PlayerData::currency, 1000);
+}
+
+}  // namespace
+}  // namespace racefix
