@@ -95,7 +95,9 @@ void RankManager::Update() {
         const auto* stats = go->GetComponent<Statistics>();
         const auto* tracker = go->GetComponent<ProgressTracker>();
         if (!stats || !tracker) continue;
-        const float completion = stats->finishedRace ? 100.0f : tracker->raceCompletion;
+        // A racer still running never outranks a finished one, however far its tracker has counted
+        // (a lap the line did not count leaves the tracker past 100).
+        const float completion = stats->finishedRace ? 100.0f : std::min(tracker->raceCompletion, 99.99f);
         entry.raceCompletion = completion - static_cast<float>(stats->rank) / 10000.0f;
         entry.speedRecord = stats->speedRecord;
     }
