@@ -22,8 +22,10 @@
 #include "game/vehicles/PlayerControl.h"
 #include "game/vehicles/VehicleDrive.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace game {
@@ -52,6 +54,13 @@ void ReportRewardSource(int amount) {
     if (amount <= 0) return;
     if (auto* analytics = RaceLinks::analytics)
         analytics->ResourceSource("Currency", amount, "Race Win Reward", "Coins");
+}
+
+// When each respawned racer's latest grace ends (game time), by object id. Respawns can overlap (a
+// stuck truck and the respawn key): the grace that ends last puts the parts back, not the first.
+std::unordered_map<uint64_t, double>& GraceEnds() {
+    static std::unordered_map<uint64_t, double> ends;
+    return ends;
 }
 
 void Ghostify(eng::Material& material, eng::Shader* shader, float alpha) {
@@ -196,11 +205,19 @@ void RaceManager::RespawnRacer(eng::GameObject& racer, eng::GameObject* node, fl
     t.SetPosition(node->transform().position() + eng::Vector3::up() * 0.1f);
     t.SetRotation(node->transform().rotation());
     ChangeLayer(racer, "IgnoreCollision");
+    double& end = GraceEnds()[racer.GetInstanceID()];
+    end = std::max(end, eng::Time::timeAsDouble() + static_cast<double>(ignoreCollisionTime));
     StartRoutine(RespawnSequence(eng::Ref<eng::GameObject>(racer), ignoreCollisionTime));
 }
 
 eng::Routine RaceManager::RespawnSequence(eng::Ref<eng::GameObject> racer, float ignoreCollisionTime) {
+    const uint64_t id = racer.get() ? racer.get()->GetInstanceID() : 0;
     co_await eng::WaitForSeconds{ignoreCollisionTime};
+    auto it = GraceEnds().find(id);
+    if (it != GraceEnds().end()) {
+        if (eng::Time::timeAsDouble() + 1e-4 < it->second) co_return;  // a later grace still runs
+        GraceEnds().erase(it);
+    }
     eng::GameObject* go = racer.get();
     if (!go) co_return;
     // A knocked-out racer keeps passing through the others after its grace.

@@ -113,16 +113,21 @@ void Statistics::PassNodes() {
     const int count = static_cast<int>(path.size());
     if (currentNodeNumber < 0 || currentNodeNumber >= count) currentNodeNumber = 0;
     const int n = currentNodeNumber;
-    if (eng::GameObject* node = path[n].get()) {
-        const eng::Vector3 to = node->transform().position() - marker->transform().position();
-        if (to.magnitude() <= registerDistance) {
-            currentNodeNumber = n + 1;
-            passednodes[n] = true;
-            lastPassedNode = path[n == 0 ? count - 1 : n - 1];
-        }
+    const eng::Vector3 at = marker->transform().position();
+    // The next node, or the one after it: from the front of the grid the marker starts beyond the
+    // node at the line, and would otherwise never pass it and lose the racer its first lap.
+    const int reach = count > 1 ? 2 : 1;
+    for (int k = 0; k < reach; ++k) {
+        const int i = (n + k) % count;
+        eng::GameObject* node = path[i].get();
+        if (!node || (node->transform().position() - at).magnitude() > registerDistance) continue;
+        for (int j = 0; j <= k; ++j) passednodes[(n + j) % count] = true;
+        currentNodeNumber = n + k + 1;
+        lastPassedNode = path[i == 0 ? count - 1 : i - 1];
+        break;
     }
     passedAllNodes = passednodes.back();
-    if (currentNodeNumber >= count) currentNodeNumber = 0;
+    if (currentNodeNumber >= count) currentNodeNumber -= count;
 }
 
 void Statistics::RunClocks(float dt) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "engine/core/LayerMask.h"
 #include "engine/math/Quaternion.h"
@@ -70,6 +71,35 @@ TEST_F(RespawnTest, AKnockedOutRacerStaysOutOfTheWay) {
     RunSeconds(1.0);
     EXPECT_TRUE(AllOn(*racers[1], eng::LayerMask::IgnoreCollision));
 }
+
+struct OverlapCase {
+    const char* label;
+    float first, second, secondAt;  // graces (s) and when the second respawn comes
+    float stillOutAt, backAt;       // times from the first respawn
+};
+
+class OverlappingRespawnTest : public RespawnTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(OverlappingRespawnTest, TheLongerGraceHolds) {
+    const OverlapCase& c = GetParam();
+    LoadRace({"You", "Dusty"});
+    eng::GameObject* node = MakeNode();
+    Start();
+    race->RespawnRacer(*racers[1], node, c.first);
+    RunSeconds(c.secondAt);
+    race->RespawnRacer(*racers[1], node, c.second);
+    RunSeconds(c.stillOutAt - c.secondAt);
+    EXPECT_TRUE(AllOn(*racers[1], eng::LayerMask::IgnoreCollision));
+    RunSeconds(c.backAt - c.stillOutAt);
+    EXPECT_TRUE(AllOn(*racers[1], eng::LayerMask::Default));
+}
+
+INSTANTIATE_TEST_SUITE_P(Graces, OverlappingRespawnTest,
+                         ::testing::Values(OverlapCase{"ShortAfterLong", 1.0f, 0.1f, 0.5f, 0.9f, 1.1f},
+                                           OverlapCase{"LongAfterShort", 0.1f, 1.0f, 0.04f, 0.9f, 1.2f}),
+                         [](const ::testing::TestParamInfo<OverlapCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(RespawnTest, NoNodeDoesNothing) {
     LoadRace({"You"});

@@ -144,7 +144,8 @@ struct RacerOptions {
     std::string tag = "Player";
     float startDistance = -20.0f;  // behind the line, node 0 out of the marker's reach
     bool body = true;
-    int colliders = 1;  // boxes on children, as the trucks have
+    int colliders = 1;       // boxes on children, as the trucks have
+    float lookAhead = 5.0f;  // of the marker, along the route
 };
 
 // A race scene without the grid spawn: a manager (held back from spawning), a rectangular route of
@@ -259,6 +260,7 @@ protected:
                     auto* mover = racer->AddComponent<RouteMover>();
                     mover->points = Corners();
                     mover->marker = marker;
+                    mover->lookAhead = o.lookAhead;
                     mover->Teleport(o.startDistance);
                     this->racers.push_back(stats);
                     movers.push_back(mover);

@@ -105,6 +105,18 @@ TEST_F(StatisticsLapTest, ATruckWithTwoCollidersCrossingOnceCountsOneLap) {
     EXPECT_EQ(S().lap, 3);
 }
 
+TEST_F(StatisticsLapTest, AFrontRowRacerWhoseMarkerStartsPastTheLineNodeCountsItsFirstLap) {
+    RacerOptions front;
+    front.startDistance = -4.0f;  // the marker 16 m ahead: 12 m past node 0, 2 m from node 1
+    front.lookAhead = 16.0f;
+    Race(RaceManager::RaceType::Circuit, 3, {front});
+    EXPECT_TRUE(S().passednodes[0]);
+    EXPECT_TRUE(S().passednodes[1]);
+    EXPECT_EQ(S().currentNodeNumber, 2);
+    DriveTo(0, kLap + 10.0f);
+    EXPECT_EQ(S().lap, 2);
+}
+
 TEST_F(StatisticsLapTest, NodesPassInOrderAndTheRespawnPointTrailsByOne) {
     Race(RaceManager::RaceType::Circuit, 3);
     game::Statistics& s = S();
@@ -329,6 +341,40 @@ TEST_F(StatisticsFinishTest, APlayerFinishingJustAfterAnOvertakeIsPaidForTheTrue
     EXPECT_EQ(you.rank, 1);
     EXPECT_TRUE(game::RaceManager::instance->raceCompleted);
     EXPECT_EQ(game::PlayerData::currency, 1000);
+}
+
+TEST_F(StatisticsFinishTest, ASpeedTrapRaceOnTheSharedSceneCountsLapsAndTrapsWithTheRealTracker) {
+    RaceSceneOptions options;
+    options.slots = 1;
+    options.screens = true;
+    options.gates = {{game::Checkpoint::CheckpointType::Speedtrap, 0.5f, 10.0f}};
+    options.settings = [](game::RaceManager& rm) {
+        rm.totalRacers = 1;
+        rm.totalLaps = 2;
+        rm.raceType = game::RaceManager::RaceType::SpeedTrap;
+    };
+    LoadRaceScene(options);
+    RunFrames(1);
+    StartNow();
+    eng::GameObject* player = Player();
+    ASSERT_NE(player, nullptr);
+    auto& you = *player->GetComponent<game::Statistics>();
+    ASSERT_EQ(you.checkpoints.size(), 1u);
+    const float L = RouteLength();
+    DriveAlong(*player, 20.0f, (L + 20.0f) / 20.0f);
+    EXPECT_EQ(you.lap, 2);
+    EXPECT_FLOAT_EQ(you.speedRecord, 72.0f);
+    DriveAlong(*player, 20.0f, L / 20.0f);
+    EXPECT_TRUE(you.finishedRace);
+    EXPECT_FLOAT_EQ(you.speedRecord, 144.0f);
+    int finalLap = 0, traps = 0;
+    for (const std::string& info : screens.infos) {
+        finalLap += info == "Final Lap!";
+        traps += info == "+ 72KMH";
+    }
+    EXPECT_EQ(finalLap, 1);
+    EXPECT_EQ(traps, 2);
+    EXPECT_GT(you.bestLapCounter, 0.0f);
 }
 
 }  // namespace
