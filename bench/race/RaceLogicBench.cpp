@@ -22,8 +22,9 @@ using namespace eng;
 
 void Report(benchmark::State& state, int racers) {
     state.counters["racers"] = racers;
-    state.counters["per_racer"] = benchmark::Counter(
-        static_cast<double>(racers), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_racer"] =
+        benchmark::Counter(static_cast<double>(racers),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // A race under way: the countdown is over and every truck is rolling.

@@ -26,6 +26,8 @@ void RaceCameras::ActivatePlayerCamera() {
 }
 
 // No cinematic cameras yet: the follow camera stays.
-void RaceCameras::ActivateCinematicCamera() { ActivatePlayerCamera(); }
+void RaceCameras::ActivateCinematicCamera() {
+    ActivatePlayerCamera();
+}
 
 }  // namespace content

@@ -64,8 +64,8 @@ void WireGates(TrackInfo& info, game::RaceManager& manager) {
         if (!gate) continue;
         auto* checkpoint = gate->AddComponent<game::Checkpoint>();
         const bool trap = info.gates[i].kind == TrackInfo::GateKind::SpeedTrap;
-        checkpoint->checkpointType =
-            trap ? game::Checkpoint::CheckpointType::Speedtrap : game::Checkpoint::CheckpointType::TimeCheckpoint;
+        checkpoint->checkpointType = trap ? game::Checkpoint::CheckpointType::Speedtrap
+                                          : game::Checkpoint::CheckpointType::TimeCheckpoint;
         if (trap) continue;
         // Time to the next time gate, or round to the line.
         float next = lap;
@@ -96,7 +96,8 @@ void PullGridBack(GameObject& grid, const TrackPlan& plan) {
         const float lift = points[k].position.y - here.SurfaceAt(lateral).y;
         const float d = points[k].distance - kGridBack;
         const RoadSample back = layout.SampleAt(d);
-        slots[k]->SetPositionAndRotation(back.SurfaceAt(lateral) + Vector3::up() * lift, layout.RotationAt(d));
+        slots[k]->SetPositionAndRotation(back.SurfaceAt(lateral) + Vector3::up() * lift,
+                                         layout.RotationAt(d));
     }
 }
 
@@ -111,7 +112,8 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     if (GameObject* grid = info.spawnpointContainer.get()) {
         PullGridBack(*grid, plan);
         auto* container = grid->AddComponent<game::SpawnpointContainer>();
-        for (eng::Transform* slot : grid->transform().children()) container->spawnpoints.emplace_back(&slot->gameObject());
+        for (eng::Transform* slot : grid->transform().children())
+            container->spawnpoints.emplace_back(&slot->gameObject());
     }
     if (GameObject* gates = info.checkpointContainer.get()) gates->AddComponent<game::CheckpointContainer>();
 
@@ -129,7 +131,8 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     manager->totalRacers = 8;
     manager->totalLaps = 3;
     manager->raceType = game::RaceManager::RaceType::Circuit;
-    const std::pair<int, int> pays[] = {{1500, 3}, {900, 2}, {500, 1}, {150, 0}, {150, 0}, {150, 0}, {150, 0}, {150, 0}};
+    const std::pair<int, int> pays[] = {{1500, 3}, {900, 2}, {500, 1}, {150, 0},
+                                        {150, 0},  {150, 0}, {150, 0}, {150, 0}};
     for (auto [coins, trophies] : pays) {
         game::RaceManager::RaceRewards r;
         r.currency = coins;

@@ -24,7 +24,8 @@ void ProgressTracker::Awake() {
 }
 
 void ProgressTracker::Start() {
-    if (eng::GameObject* marker = ownMarker_.get()) marker->SetName(gameObject().name() + " Progress Tracker");
+    if (eng::GameObject* marker = ownMarker_.get())
+        marker->SetName(gameObject().name() + " Progress Tracker");
 }
 
 void ProgressTracker::OnDestroy() {
@@ -37,13 +38,13 @@ void ProgressTracker::Update() {
     if (!manager || !route) return;
     const float dt = eng::Time::deltaTime();
     const eng::Vector3 position = transform().position();
-    if (dt > 0.0f)
-        speed += ((position - lastPosition).magnitude() / dt - speed) * std::clamp(dt, 0.0f, 1.0f);
+    if (dt > 0.0f) speed += ((position - lastPosition).magnitude() / dt - speed) * std::clamp(dt, 0.0f, 1.0f);
 
     if (eng::GameObject* marker = target.get()) {
-        marker->transform().SetPosition(
-            route->GetRoutePoint(progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed)
-                .position);
+        marker->transform().SetPosition(route
+                                            ->GetRoutePoint(progressDistance + lookAheadForTargetOffset +
+                                                            lookAheadForTargetFactor * speed)
+                                            .position);
         const eng::Vector3 facing =
             route->GetRoutePoint(progressDistance + lookAheadForSpeedOffset + lookAheadForSpeedFactor * speed)
                 .direction;

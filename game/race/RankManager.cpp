@@ -28,7 +28,9 @@ void RankManager::Awake() {
     if (!instance) instance = this;
 }
 
-void RankManager::Start() { InvokeRepeating(&RankManager::SetCarRank, 0.1f, 0.5f); }
+void RankManager::Start() {
+    InvokeRepeating(&RankManager::SetCarRank, 0.1f, 0.5f);
+}
 
 void RankManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -135,7 +137,8 @@ void RankManager::SetCarRank() {
     // Every entry, racers out of the race too, reads its place in the standings.
     for (size_t i = 0; i < racerRanks.size(); ++i) {
         eng::GameObject* go = racerRanks[i].racer.get();
-        if (auto* stats = go ? go->GetComponent<Statistics>() : nullptr) stats->rank = static_cast<int>(i) + 1;
+        if (auto* stats = go ? go->GetComponent<Statistics>() : nullptr)
+            stats->rank = static_cast<int>(i) + 1;
     }
 }
 

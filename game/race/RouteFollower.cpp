@@ -14,7 +14,9 @@ namespace game {
 
 namespace {
 
-eng::Vector3 Flat(eng::Vector3 v) { return {v.x, 0.0f, v.z}; }
+eng::Vector3 Flat(eng::Vector3 v) {
+    return {v.x, 0.0f, v.z};
+}
 
 void TakeTheWheel(eng::GameObject& go) {
     if (auto* car = go.GetComponent<CarDrive>()) car->externallyControlled = true;
@@ -22,7 +24,9 @@ void TakeTheWheel(eng::GameObject& go) {
 
 }  // namespace
 
-void RouteFollower::Awake() { TakeTheWheel(gameObject()); }
+void RouteFollower::Awake() {
+    TakeTheWheel(gameObject());
+}
 
 void RouteFollower::OnEnable() {
     TakeTheWheel(gameObject());
@@ -39,8 +43,8 @@ void RouteFollower::Update() {
     if (!tracker || !marker) return;
 
     const eng::Transform& t = transform();
-    const float angle = eng::Vector3::SignedAngle(Flat(t.forward()), Flat(marker->transform().position() - t.position()),
-                                                  eng::Vector3::up());
+    const float angle = eng::Vector3::SignedAngle(
+        Flat(t.forward()), Flat(marker->transform().position() - t.position()), eng::Vector3::up());
     drive->steer = std::clamp(angle / 30.0f, -1.0f, 1.0f);
 
     // Slower into the bends: the route's heading change over the next 40 m.

@@ -9,9 +9,9 @@ namespace game {
 // driver replaces it, the player's truck after the finish, and the trucks of scripted races.
 class RouteFollower : public eng::Behaviour, public RaceLinks::OpponentDriver {
 public:
-    float targetSpeed = 90.0f;     // km/h on a straight
-    float cornerSlowdown = 0.5f;   // km/h taken off per degree of heading change ahead
-    float stuckSeconds = 3.0f;     // below 2 km/h this long after the start: respawn
+    float targetSpeed = 90.0f;    // km/h on a straight
+    float cornerSlowdown = 0.5f;  // km/h taken off per degree of heading change ahead
+    float stuckSeconds = 3.0f;    // below 2 km/h this long after the start: respawn
 
     void Awake() override;
     void OnEnable() override;

@@ -18,7 +18,9 @@ void CollectDescendants(const eng::Transform& t, std::vector<eng::Vector3>& out)
 
 }  // namespace
 
-void WaypointCircuit::Awake() { Refresh(); }
+void WaypointCircuit::Awake() {
+    Refresh();
+}
 
 void WaypointCircuit::Refresh() {
     points_.clear();
@@ -38,7 +40,9 @@ void WaypointCircuit::Refresh() {
     length_ = points_.size() < 2 ? 0.0f : total;
 }
 
-float WaypointCircuit::Length() const { return length_; }
+float WaypointCircuit::Length() const {
+    return length_;
+}
 
 RoutePoint WaypointCircuit::GetRoutePoint(float distance) const {
     RoutePoint p;

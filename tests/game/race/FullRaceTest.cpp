@@ -65,8 +65,8 @@ protected:
                     }
             bool all = !racers.empty();
             for (Statistics* s : racers) {
-                if (s->finishedRace && std::find(out.finishOrder.begin(), out.finishOrder.end(), NameOf(*s)) ==
-                                           out.finishOrder.end())
+                if (s->finishedRace && std::find(out.finishOrder.begin(), out.finishOrder.end(),
+                                                 NameOf(*s)) == out.finishOrder.end())
                     out.finishOrder.push_back(NameOf(*s));
                 all = all && s->finishedRace;
             }

@@ -47,9 +47,9 @@ TEST_F(ProgressTrackerTest, ProgressCreepsAfterTheRacerByHalfTheGapUntilWithinFi
         float racerAt, progress;
         std::vector<float> frames;  // progressDistance after each frame
     } cases[] = {
-        {10.0f, 40.0f, {25.0f, 17.5f, 13.75f, 13.75f, 13.75f, 13.75f}},  // set back behind its progress
+        {10.0f, 40.0f, {25.0f, 17.5f, 13.75f, 13.75f, 13.75f, 13.75f}},        // set back behind its progress
         {50.0f, 40.0f, {45.0f, 47.5f, 48.75f, 49.375f, 49.6875f, 49.84375f}},  // ahead: always closes
-        {36.0f, 40.0f, {40.0f, 40.0f, 40.0f, 40.0f, 40.0f, 40.0f}},  // point 4 m ahead: stays
+        {36.0f, 40.0f, {40.0f, 40.0f, 40.0f, 40.0f, 40.0f, 40.0f}},            // point 4 m ahead: stays
     };
     for (const Case& c : cases) {
         Set(t, c.racerAt, c.progress);
@@ -70,7 +70,7 @@ TEST_F(ProgressTrackerTest, CompletionIsTheShareOfAllLapsInTwoDecimalsAndHoldsAt
         bool finished, knockedOut;
         float completion;
     } cases[] = {
-        {whole / 3.0f, false, false, 33.33f}, {whole * 0.5f, false, false, 50.0f},
+        {whole / 3.0f, false, false, 33.33f},  {whole * 0.5f, false, false, 50.0f},
         {-whole * 0.01f, false, false, -1.0f},  // before the line at the start
         {whole * 0.2f, true, false, 100.0f},    // finished counts whole at once
         {whole * 0.9f, false, true, 100.0f},    // knocked out: the last value stays
@@ -95,7 +95,8 @@ TEST_F(ProgressTrackerTest, SpeedSettlesOnTheDrivenPaceAndStartsAtRestOnAFarSlot
     DriveAlong(t.gameObject(), 10.0f, 8.0f);
     EXPECT_NEAR(t.speed, 10.0f, 0.05f);
     // The marker runs ahead on the route by the offset and the speed share, facing along the road.
-    const float ahead = t.progressDistance + t.lookAheadForTargetOffset + t.lookAheadForTargetFactor * t.speed;
+    const float ahead =
+        t.progressDistance + t.lookAheadForTargetOffset + t.lookAheadForTargetFactor * t.speed;
     auto* route = GameObject::FindObjectOfType<game::WaypointCircuit>();
     const eng::Vector3 expected = route->GetRoutePoint(ahead).position;
     EXPECT_LT(eng::Vector3::Distance(t.target->transform().position(), expected), 0.6f);

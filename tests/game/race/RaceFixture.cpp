@@ -35,7 +35,8 @@ void FakeScreens::RaceInfo(const std::string& info, float, eng::Color) {
 void FakeScreens::SetFailRace(const std::string& title, const std::string& reason) {
     calls.push_back("SetFailRace(" + title + ", " + reason + ")");
 }
-void FakeScreens::SetRewardText(const std::string& currency, const std::string& vehicle, const std::string& track) {
+void FakeScreens::SetRewardText(const std::string& currency, const std::string& vehicle,
+                                const std::string& track) {
     calls.push_back("SetRewardText(" + currency + ", " + vehicle + ", " + track + ")");
 }
 
@@ -56,7 +57,7 @@ struct Loop {
             float len;
             int kind;  // 0 straight, 1 corner
         };
-        const Piece pieces[] = {{sx / 2, 0}, {arc, 1}, {sz, 0}, {arc, 1}, {sx, 0},
+        const Piece pieces[] = {{sx / 2, 0}, {arc, 1}, {sz, 0},  {arc, 1},   {sx, 0},
                                 {arc, 1},    {sz, 0},  {arc, 1}, {sx / 2, 0}};
         Vector3 p{0.0f, 0.5f, -b};
         float heading = 0.0f;  // radians from +x, turning towards +z
@@ -130,7 +131,8 @@ RaceFixture::~RaceFixture() {
 
 game::RaceManager& RaceFixture::LoadRaceScene(const RaceSceneOptions& o) {
     const bool second = o.secondCollider;
-    eng::Resources::RegisterTemplate("Test/Player", [second] { return MakeRacer("Player", "Player", second); });
+    eng::Resources::RegisterTemplate("Test/Player",
+                                     [second] { return MakeRacer("Player", "Player", second); });
     for (int i = 0; i < 8; ++i)
         eng::Resources::RegisterTemplate("Test/Opponent" + std::to_string(i), [i, second] {
             return MakeRacer("Opponent" + std::to_string(i), "Opponent", second);
@@ -150,7 +152,8 @@ game::RaceManager& RaceFixture::LoadRaceScene(const RaceSceneOptions& o) {
         GameObject* route = GameObject::Create("Route");
         for (int i = 0; i < o.waypoints; ++i) {
             GameObject* w = GameObject::Create("Waypoint " + std::to_string(i + 1), &route->transform());
-            w->transform().SetPosition(loop.At(L * static_cast<float>(i) / static_cast<float>(std::max(1, o.waypoints))));
+            w->transform().SetPosition(
+                loop.At(L * static_cast<float>(i) / static_cast<float>(std::max(1, o.waypoints))));
         }
         route->AddComponent<game::WaypointCircuit>();
 
@@ -169,7 +172,8 @@ game::RaceManager& RaceFixture::LoadRaceScene(const RaceSceneOptions& o) {
         gates->AddComponent<game::CheckpointContainer>();
         for (size_t i = 0; i < o.gates.size(); ++i) {
             const float s = L * o.gates[i].fraction;
-            GameObject* g = MakeTrigger("Gate " + std::to_string(i + 1), loop.At(s), direction(s), &gates->transform());
+            GameObject* g =
+                MakeTrigger("Gate " + std::to_string(i + 1), loop.At(s), direction(s), &gates->transform());
             auto* checkpoint = g->AddComponent<game::Checkpoint>();
             checkpoint->checkpointType = o.gates[i].kind;
             checkpoint->timeToAdd = o.gates[i].timeToAdd;
@@ -177,7 +181,8 @@ game::RaceManager& RaceFixture::LoadRaceScene(const RaceSceneOptions& o) {
         GameObject* line = MakeTrigger("FinishLine", loop.At(0.0f), direction(0.0f), nullptr);
         line->SetTag("FinishLine");
         GameObject* start = GameObject::Create("TimeTrialStartPoint");
-        start->transform().SetPositionAndRotation(loop.At(-40.0f), eng::Quaternion::LookRotation(direction(-40.0f)));
+        start->transform().SetPositionAndRotation(loop.At(-40.0f),
+                                                  eng::Quaternion::LookRotation(direction(-40.0f)));
 
         GameObject* holder = GameObject::Create("RaceManager");
         manager = holder->AddComponent<game::RaceManager>();
@@ -207,7 +212,8 @@ void RaceFixture::PlaceOnRoute(GameObject& racer, float distance, float lateral,
     const game::RoutePoint p = route->GetRoutePoint(distance);
     const Vector3 right = Vector3::Cross(Vector3::up(), p.direction).normalized();
     const Vector3 at = p.position + right * lateral;
-    racer.transform().SetPositionAndRotation(at, eng::Quaternion::LookRotation(reversed ? -p.direction : p.direction));
+    racer.transform().SetPositionAndRotation(
+        at, eng::Quaternion::LookRotation(reversed ? -p.direction : p.direction));
     if (auto* tracker = racer.GetComponent<game::ProgressTracker>()) tracker->lastPosition = at;
 }
 
@@ -244,9 +250,13 @@ void RaceFixture::StartNow() {
     manager->StartRace();
 }
 
-GameObject* RaceFixture::Racer(const std::string& name) const { return GameObject::Find(name); }
+GameObject* RaceFixture::Racer(const std::string& name) const {
+    return GameObject::Find(name);
+}
 
-GameObject* RaceFixture::Player() const { return GameObject::FindWithTag("Player"); }
+GameObject* RaceFixture::Player() const {
+    return GameObject::FindWithTag("Player");
+}
 
 std::vector<game::Statistics*> RaceFixture::Racers() {
     std::vector<game::Statistics*> out;

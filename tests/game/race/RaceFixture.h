@@ -33,9 +33,12 @@ struct FakeScreens : game::RaceLinks::Screens {
     void RefreshInRaceStandings() override { calls.push_back("RefreshInRaceStandings()"); }
     void UpdateUIPanels() override { calls.push_back("UpdateUIPanels()"); }
     void SetFailRace(const std::string& title, const std::string& reason) override;
-    void SetRewardText(const std::string& currency, const std::string& vehicle, const std::string& track) override;
+    void SetRewardText(const std::string& currency, const std::string& vehicle,
+                       const std::string& track) override;
     void DisableRacePanelChildren() override { calls.push_back("DisableRacePanelChildren()"); }
-    void SetFinishedText(const std::string& word) override { calls.push_back("SetFinishedText(" + word + ")"); }
+    void SetFinishedText(const std::string& word) override {
+        calls.push_back("SetFinishedText(" + word + ")");
+    }
     void ScreenFadeOut(float) override { calls.push_back("ScreenFadeOut()"); }
 };
 

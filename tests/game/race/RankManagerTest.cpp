@@ -91,7 +91,8 @@ TEST_F(RankManagerTest, EqualCompletionKeepsThePlacesHeldBefore) {
     Completion({std::numeric_limits<float>::quiet_NaN(), 12.0f, 12.0f, 12.0f});
     RunFrames(30);
     EXPECT_EQ(Order(), "DCBA");
-    racers[2]->GetComponent<game::ProgressTracker>()->raceCompletion = std::numeric_limits<float>::quiet_NaN();
+    racers[2]->GetComponent<game::ProgressTracker>()->raceCompletion =
+        std::numeric_limits<float>::quiet_NaN();
     racers[0]->GetComponent<game::ProgressTracker>()->raceCompletion = 50.0f;
     RunFrames(30);
     EXPECT_EQ(Order(), "ADBC");
@@ -112,7 +113,8 @@ TEST_F(RankManagerTest, DriftPlacesComeFromThePointThresholdsAndMayBeShared) {
     ASSERT_EQ(racers.size(), 4u);
     game::RaceManager::instance->raceType = game::RaceManager::RaceType::Drift;
     const float points[] = {12000.0f, 7000.0f, 1000.0f, 999.0f};
-    for (size_t i = 0; i < 4; ++i) racers[i]->gameObject().AddComponent<FixedDriftPoints>()->points = points[i];
+    for (size_t i = 0; i < 4; ++i)
+        racers[i]->gameObject().AddComponent<FixedDriftPoints>()->points = points[i];
     ranks->SetCarRank();
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(racers[i]->rank, static_cast<int>(i) + 1) << points[i];
     racers[1]->GetComponent<FixedDriftPoints>()->points = 20000.0f;

@@ -45,7 +45,8 @@ TEST_F(RouteFollowerTest, SteersAtTheMarkerAndHoldsOffUntilTheTruckMayDrive) {
     } cases[] = {{-40.0f, 1.0f}, {40.0f, -1.0f}, {-10.0f, 1.0f}};
     for (const Case& c : cases) {
         PlaceOnRoute(racer, 50.0f);
-        racer.transform().SetRotation(racer.transform().rotation() * eng::Quaternion::Euler({0.0f, c.yaw, 0.0f}));
+        racer.transform().SetRotation(racer.transform().rotation() *
+                                      eng::Quaternion::Euler({0.0f, c.yaw, 0.0f}));
         RunFrames(1);
         EXPECT_GT(drive->steer * c.steerSign, 0.0f) << c.yaw;
         EXPECT_LE(std::abs(drive->steer), 1.0f);
@@ -67,8 +68,9 @@ TEST_F(RouteFollowerTest, AStuckTruckIsPutBackOnTheRouteAfterItsSeconds) {
     RunSeconds(5.5);
     EXPECT_EQ(racer.transform().position(), stoppedAt);  // not yet
     RunSeconds(1.5);
-    EXPECT_LT(Vector3::Distance(racer.transform().position(), node->transform().position() + Vector3{0, 0.1f, 0}),
-              0.01f);
+    EXPECT_LT(
+        Vector3::Distance(racer.transform().position(), node->transform().position() + Vector3{0, 0.1f, 0}),
+        0.01f);
 }
 
 }  // namespace
