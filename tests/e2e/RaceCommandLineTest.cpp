@@ -51,11 +51,17 @@ TEST(RaceCommandLine, BadRaceSettingsExitTwoWithOneClearLine) {
 TEST(RaceCommandLine, AGoodLineStoresTheRaceBeforeTheTrackIsBuilt) {
     test::TempDir data;
     const auto run = RunDustbowl(
-        "--headless --seconds 0.1 --scene 'Track # 3' --race-type Elimination --laps 2 "
+        "--headless --seconds 7.5 --scene 'Track # 3' --race-type Elimination --laps 2 "
         "--opponents 5 --data-dir " +
             test::Quoted(data.path().string()),
         true);
     ASSERT_EQ(run.status, 0) << run.out;
+    // The track's race read them as it woke, and its countdown ran.
+    for (const char* line :
+         {"Loading Race Type : Elimination", "Loading Laps : 2", "Loading Racers : 6", "Countdown: GO!"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    EXPECT_EQ(run.out.find("[warning]"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
     ASSERT_TRUE(PreferenceStore::Open(data.path()));
     EXPECT_EQ(PreferenceStore::GetString("Mode"), "Race");
     EXPECT_TRUE(PreferenceStore::HasKey("PlayerVehicle"));
