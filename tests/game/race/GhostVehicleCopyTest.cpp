@@ -1,14 +1,19 @@
 #include <memory>
 #include <vector>
 
+#include "content/Scenes.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "game/vehicles/PlayerControl.h"
+#include "game/vehicles/VehicleDrive.h"
 #include "tests/game/race/OutcomesFixture.h"
 
 namespace outcomestest {
@@ -122,6 +127,41 @@ TEST_F(GhostVehicleCopyTest, TheCopyTakesNoInput) {
     ASSERT_NE(copied, nullptr);
     EXPECT_FALSE(copied->enabled());
     EXPECT_TRUE(input->enabled());
+}
+
+TEST_F(OutcomesFixture, AGhostOfTheGamesOwnTruckIsQuietAndNoRacer) {
+    content::RegisterScenes();
+    const eng::GameObject* truck = eng::Resources::Load("PlayerVehicles/Buggy0");
+    ASSERT_NE(truck, nullptr);
+    LoadRace({"Dusty"}, false);
+    eng::GameObject* player = eng::Instantiate(*truck, {20.0f, 1.0f, 0.0f}, eng::Quaternion::identity());
+    ASSERT_NE(player->GetComponent<game::Statistics>(), nullptr);
+    RunFrames(1);
+    game::RankManager::instance->RefreshRacerCount();
+    const int ranked = game::RankManager::instance->totalRacers;
+    race->raceStarted = true;
+
+    eng::LogCapture log;
+    race->CreateGhostVehicle(*player);
+    RunSeconds(1.0);
+    EXPECT_EQ(log.countOf(eng::LogLevel::Warning) + log.countOf(eng::LogLevel::Error), 0);
+    eng::GameObject* ghost = race->activeGhostCar.get();
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->GetComponentInChildren<game::Statistics>(true), nullptr);
+    EXPECT_EQ(ghost->GetComponentInChildren<game::ProgressTracker>(true), nullptr);
+    game::RankManager::instance->RefreshRacerCount();
+    EXPECT_EQ(game::RankManager::instance->totalRacers, ranked);
+    auto* drive = ghost->GetComponent<game::VehicleDrive>();
+    ASSERT_NE(drive, nullptr);
+    EXPECT_FALSE(drive->canBeControlled);
+    int slots = 0;
+    for (eng::Renderer* r : ghost->GetComponentsInChildren<eng::Renderer>(true))
+        for (const auto& m : r->sharedMaterials())
+            if (m) {
+                ++slots;
+                EXPECT_FLOAT_EQ(m->color().a, 0.3f) << r->gameObject().name();
+            }
+    EXPECT_GT(slots, 0);
 }
 
 }  // namespace
