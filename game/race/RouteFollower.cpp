@@ -31,6 +31,7 @@ void RouteFollower::Awake() {
 void RouteFollower::OnEnable() {
     TakeTheWheel(gameObject());
     stuckTimer_ = 0.0f;
+    lostTimer_ = 0.0f;
 }
 
 void RouteFollower::Update() {
@@ -59,9 +60,15 @@ void RouteFollower::Update() {
     drive->handbrake = 0.0f;
 
     if (!manager->raceStarted || (stats->finishedRace && !manager->continueAfterFinish)) return;
-    stuckTimer_ = kmh < 2.0f ? stuckTimer_ + eng::Time::deltaTime() : 0.0f;
-    if (stuckTimer_ >= stuckSeconds) {
+    const float dt = eng::Time::deltaTime();
+    stuckTimer_ = kmh < 2.0f ? stuckTimer_ + dt : 0.0f;
+    // Off the road far from the route, or tipped over: no use driving on from there.
+    const bool lost = t.up().y < 0.3f ||
+                      eng::Vector3::Distance(t.position(), tracker->progressPoint.position) > lostDistance;
+    lostTimer_ = lost ? lostTimer_ + dt : 0.0f;
+    if (stuckTimer_ >= stuckSeconds || lostTimer_ >= lostSeconds) {
         stuckTimer_ = 0.0f;
+        lostTimer_ = 0.0f;
         manager->RespawnRacer(gameObject(), stats->lastPassedNode.get(), 1.0f);
     }
 }

@@ -12,6 +12,8 @@ public:
     float targetSpeed = 90.0f;    // km/h on a straight
     float cornerSlowdown = 0.5f;  // km/h taken off per degree of heading change ahead
     float stuckSeconds = 3.0f;    // below 2 km/h this long after the start: respawn
+    float lostDistance = 30.0f;   // m from its progress point, or on its side or roof...
+    float lostSeconds = 2.0f;     // ...this long: respawn
 
     void Awake() override;
     void OnEnable() override;
@@ -19,6 +21,7 @@ public:
 
 private:
     float stuckTimer_ = 0.0f;
+    float lostTimer_ = 0.0f;
 };
 
 }  // namespace game

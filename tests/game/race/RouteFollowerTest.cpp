@@ -73,4 +73,33 @@ TEST_F(RouteFollowerTest, AStuckTruckIsPutBackOnTheRouteAfterItsSeconds) {
         0.01f);
 }
 
+TEST_F(RouteFollowerTest, ATruckFarOffTheRouteOrOnItsRoofIsPutBackAfterItsSeconds) {
+    struct Case {
+        float lateral, roll;
+    } cases[] = {{40.0f, 0.0f}, {0.0f, 180.0f}};
+    for (const Case& c : cases) {
+        GameObject& racer = OneRacer();
+        racer.AddComponent<RouteFollower>();
+        auto* stats = racer.GetComponent<game::Statistics>();
+        StartNow();
+        racer.GetComponent<racefix::TestDrive>()->canBeControlled = true;
+        DriveAlong(racer, 15.0f, 4.0f);
+        GameObject* node = stats->lastPassedNode.get();
+        ASSERT_NE(node, nullptr);
+        // Still moving, so never "stuck": only the lost check can bring it back.
+        const float at = racer.GetComponent<game::ProgressTracker>()->progressDistance;
+        PlaceOnRoute(racer, at, c.lateral);
+        racer.transform().SetRotation(racer.transform().rotation() *
+                                      eng::Quaternion::Euler({0.0f, 0.0f, c.roll}));
+        const Vector3 offAt = racer.transform().position();
+        RunSeconds(1.8);
+        EXPECT_EQ(racer.transform().position(), offAt) << c.lateral << " " << c.roll;
+        RunSeconds(0.4);
+        EXPECT_LT(Vector3::Distance(racer.transform().position(),
+                                    node->transform().position() + Vector3{0, 0.1f, 0}),
+                  0.01f)
+            << c.lateral << " " << c.roll;
+    }
+}
+
 }  // namespace
