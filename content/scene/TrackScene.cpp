@@ -7,6 +7,7 @@
 #include "content/kit/ContentMaterials.h"
 #include "content/kit/MeshBaker.h"
 #include "content/kit/SceneKit.h"
+#include "content/scene/RaceScene.h"
 #include "content/scene/TrackInfo.h"
 #include "content/tracks/TrackGeometry.h"
 #include "content/tracks/TrackPlans.h"
@@ -168,7 +169,9 @@ TrackInfo* TrackScene::Build(const TrackPlan& plan, bool withCamera) {
 
 void TrackScene::RegisterAll() {
     for (const TrackPlan& plan : TrackPlans::All())
-        eng::SceneManager::Register(plan.sceneName, [plan](eng::Scene&) { Build(plan); });
+        eng::SceneManager::Register(plan.sceneName, [plan](eng::Scene&) {
+            if (TrackInfo* info = Build(plan)) RaceScene::Wire(*info, plan);
+        });
 }
 
 }  // namespace content

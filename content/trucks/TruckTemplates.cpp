@@ -8,6 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/race/ProgressTracker.h"
+#include "game/race/RouteFollower.h"
+#include "game/race/Statistics.h"
 #include "game/vehicles/CarDrive.h"
 
 namespace content {
@@ -33,6 +36,9 @@ GameObject* BuildDriven(const TruckStyle& style, TruckOptions o, int index) {
     o.mass = stats.mass;
     GameObject* truck = TruckBuilder::Build(TruckModel::Build(style), o);
     if (auto* drive = truck->GetComponent<game::CarDrive>()) stats.ApplyTo(*drive, style.wheelRadius);
+    // A racer's progress and statistics; both idle outside a race.
+    truck->AddComponent<game::Statistics>()->racerDetails.vehicleName = o.name;
+    truck->AddComponent<game::ProgressTracker>();
     return truck;
 }
 
@@ -53,6 +59,7 @@ GameObject* TruckTemplates::BuildOpponent(int index) {
     GameObject* truck = BuildDriven(TruckStyle::Opponent(index), o, index);
     // Never the player's: it waits for its driver's inputs rather than reading the player's keys.
     if (auto* drive = truck->GetComponent<game::CarDrive>()) drive->externallyControlled = true;
+    truck->AddComponent<game::RouteFollower>();
     return truck;
 }
 

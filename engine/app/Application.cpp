@@ -63,7 +63,7 @@ bool ParseSize(std::string_view text, int& w, int& h) {
 
 // The switches and report sections the game added, in the order they were added.
 struct AddedFlag {
-    std::string name, help;
+    std::string name, valueName, help;  // valueName empty: a switch
     Application::FlagHandler handler;
 };
 struct AddedReport {
@@ -78,6 +78,10 @@ std::vector<AddedReport>& AddedReports() {
     static std::vector<AddedReport> reports;
     return reports;
 }
+std::vector<Application::StartStep>& StartSteps() {
+    static std::vector<Application::StartStep> steps;
+    return steps;
+}
 const AddedFlag* FindAdded(std::string_view name) {
     for (const AddedFlag& f : AddedFlags())
         if (f.name == name) return &f;
@@ -91,6 +95,11 @@ constexpr const char* kOwnFlags[] = {"--headless", "--json",       "--list-scene
 }  // namespace
 
 void Application::AddFlag(std::string name, std::string help, FlagHandler handler) {
+    AddValueFlag(std::move(name), std::string(), std::move(help), std::move(handler));
+}
+
+void Application::AddValueFlag(std::string name, std::string valueName, std::string help,
+                               FlagHandler handler) {
     bool own = false;
     for (const char* f : kOwnFlags) own = own || name == f;
     if (own || name.size() < 3 || name.rfind("--", 0) != 0) {
@@ -99,11 +108,16 @@ void Application::AddFlag(std::string name, std::string help, FlagHandler handle
     }
     for (AddedFlag& f : AddedFlags())
         if (f.name == name) {
+            f.valueName = std::move(valueName);
             f.help = std::move(help);
             f.handler = std::move(handler);
             return;
         }
-    AddedFlags().push_back({std::move(name), std::move(help), std::move(handler)});
+    AddedFlags().push_back({std::move(name), std::move(valueName), std::move(help), std::move(handler)});
+}
+
+void Application::AddStartStep(StartStep step) {
+    if (step) StartSteps().push_back(std::move(step));
 }
 
 void Application::AddReport(std::string key, ReportSection section) {
@@ -118,12 +132,14 @@ void Application::AddReport(std::string key, ReportSection section) {
 void Application::ClearAdded() {
     AddedFlags().clear();
     AddedReports().clear();
+    StartSteps().clear();
 }
 
 std::string Application::Usage() {
     std::string added;
     for (const AddedFlag& f : AddedFlags()) {
         std::string line = "  " + f.name;
+        if (!f.valueName.empty()) line += " " + f.valueName;
         line += line.size() < 22 ? std::string(22 - line.size(), ' ') : std::string(" ");
         added += line + f.help + "\n";
     }
@@ -201,9 +217,14 @@ ParsedCommandLine Application::Parse(int argc, const char* const* argv) {
         } else if (arg == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
                 return fail("--size needs WIDTHxHEIGHT, each from 16 to 16384, e.g. 1280x720");
-        } else if (FindAdded(arg)) {
+        } else if (const AddedFlag* added = FindAdded(arg)) {
             if (std::find(o.addedFlags.begin(), o.addedFlags.end(), arg) == o.addedFlags.end())
                 o.addedFlags.emplace_back(arg);
+            // A missing value (the line ends, or the next flag follows) is the handler's to refuse,
+            // in its own words.
+            if (!added->valueName.empty() && i + 1 < argc &&
+                std::string_view(argv[i + 1]).rfind("--", 0) != 0)
+                o.addedValues.insert_or_assign(std::string(arg), std::string(argv[++i]));
         } else {
             return fail("unknown argument '" + std::string(arg) + "'");
         }
@@ -266,6 +287,8 @@ int Application::Prepare(const AppOptions& o, Engine& engine) {
     quitStatus_ = 0;
     PreferenceStore::Open(PreferenceStore::ResolveDataDir(o.dataDir));
     Random::InitState(o.seed);
+    for (const StartStep& step : StartSteps())
+        if (const int status = step(); status != 0) return status;
     // Systems come into being on first use, and nothing in a frame asks for the event system: without
     // it the mouse and touches never reach the interface. It reads the input system, made first.
     engine.GetSystem<InputSystem>();

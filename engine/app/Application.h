@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +26,11 @@ struct AppOptions {
     int frames = -1;
     int width = 1280;
     int height = 720;
-    bool showFps = false;  // start with the frame-time readout shown (F3 toggles it)
+    bool showFps = false;                 // start with the frame-time readout shown (F3 toggles it)
     std::vector<std::string> addedFlags;  // the game's own flags on the line, in order
+    // Values of the game's flags that take one, by flag name (the last given wins). A flag that
+    // takes a value but ends the line is in addedFlags without an entry here.
+    std::map<std::string, std::string, std::less<>> addedValues;
 };
 
 struct ParsedCommandLine {
@@ -47,9 +51,16 @@ public:
     // Lets the game add a switch without a value ("--drive-test") with one line of help for --help.
     // Adding a name again replaces its help and handler; the engine's own names cannot be taken.
     static void AddFlag(std::string name, std::string help, FlagHandler handler);
+    // The same for a flag followed by a value ("--laps 3"): the next argument is the value, put in
+    // AppOptions::addedValues for the handler to check. valueName is shown in the help ("N").
+    static void AddValueFlag(std::string name, std::string valueName, std::string help, FlagHandler handler);
+    // Runs once the store is open and before the first scene is built, in the order added. A
+    // non-zero result stops the run with that exit status; the step prints why.
+    using StartStep = std::function<int()>;
+    static void AddStartStep(StartStep step);
     // Puts a section under `key` in the --json report.
     static void AddReport(std::string key, ReportSection section);
-    // Forgets every added flag and report section.
+    // Forgets every added flag, start step and report section.
     static void ClearAdded();
 
     static ParsedCommandLine Parse(int argc, const char* const* argv);

@@ -128,6 +128,17 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     return result;
 }
 
+void GameObject::VisitRunningRoots(bool (*f)(GameObject& root, void* context), void* context) {
+    Engine* engine = Engine::currentOrNull();
+    if (!engine) return;
+    bool found = false;
+    engine->ForEachRunningScene([&](Scene& scene) {
+        if (found) return;
+        for (GameObject* root : scene.GetRootGameObjects())
+            if ((found = f(*root, context))) return;
+    });
+}
+
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     GameObject* result = nullptr;
     VisitRunningScenes([&](GameObject& go) {

@@ -69,6 +69,13 @@ public:
     static GameObject* Find(std::string_view nameOrPath);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    // First component of type T in the running scenes (active scene, then the persistent one), roots
+    // in creation order, each depth first; objects inactive in the hierarchy only with includeInactive.
+    template <class T>
+    static T* FindObjectOfType(bool includeInactive = false);
+    // Every such component, in the same order, appended to out.
+    template <class T>
+    static void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false);
 
 private:
     friend class Engine;
@@ -79,6 +86,8 @@ private:
     void AttachComponent(Component* c, Component::CloneFn clone, uint32_t hooks, int order);
     void DetachComponent(Component* c);
     void UpdateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
+    // Calls f(root, context) for each root of the running scenes until it returns true.
+    static void VisitRunningRoots(bool (*f)(GameObject& root, void* context), void* context);
     template <class T>
     static T* FindInSubtree(const GameObject& go, bool includeInactive);
     template <class T>
@@ -146,6 +155,37 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     CollectInSubtree(*this, out, includeInactive);
+}
+
+template <class T>
+T* GameObject::FindObjectOfType(bool includeInactive) {
+    struct Search {
+        bool includeInactive;
+        T* found = nullptr;
+    } search{includeInactive};
+    VisitRunningRoots(
+        [](GameObject& root, void* context) {
+            auto* s = static_cast<Search*>(context);
+            s->found = FindInSubtree<T>(root, s->includeInactive);
+            return s->found != nullptr;
+        },
+        &search);
+    return search.found;
+}
+
+template <class T>
+void GameObject::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) {
+    struct Search {
+        std::vector<T*>& out;
+        bool includeInactive;
+    } search{out, includeInactive};
+    VisitRunningRoots(
+        [](GameObject& root, void* context) {
+            auto* s = static_cast<Search*>(context);
+            CollectInSubtree(root, s->out, s->includeInactive);
+            return false;
+        },
+        &search);
 }
 
 template <class T>

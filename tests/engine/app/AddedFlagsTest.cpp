@@ -8,6 +8,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/store/PreferenceStore.h"
 #include "tests/support/TempDir.h"
 
 using eng::Application;
@@ -126,6 +127,51 @@ TEST_F(AddedFlags, ReportSectionsGoUnderTheirKeysAndTextThatIsNotJsonIsLeftOut) 
     // Without --json nothing asks for a section.
     ASSERT_EQ(Run({"--headless", "--scene", "Flag Test", "--seconds", "0.1", "--data-dir", dir.c_str()}), 0);
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(AddedFlags, AFlagWithAValueHandsItOverAndAMissingOneIsTheHandlersToRefuse) {
+    std::vector<std::string> values;
+    Application::AddValueFlag("--colour", "NAME", "paint everything", [&](eng::AppOptions& o) {
+        const auto it = o.addedValues.find("--colour");
+        if (it == o.addedValues.end()) return std::string("--colour needs a colour");
+        values.push_back(it->second);
+        return std::string();
+    });
+    std::string help;
+    ASSERT_EQ(Run({"--help"}, &help), 0);
+    EXPECT_NE(help.find("  --colour NAME       paint everything\n"), std::string::npos) << help;
+
+    const std::string dir = DataDir();
+    ASSERT_EQ(Run({"--headless", "--colour", "red", "--colour", "-blue", "--scene", "Flag Test", "--seconds",
+                   "0", "--data-dir", dir.c_str()}),
+              0);
+    EXPECT_EQ(values, std::vector<std::string>{"-blue"})
+        << "the last value wins; one leading dash is a value";
+    std::string err;
+    EXPECT_EQ(Run({"--headless", "--colour", "--scene", "Flag Test"}, nullptr, &err), 2);
+    EXPECT_NE(err.find("dustbowl: --colour needs a colour\n"), std::string::npos) << err;
+    EXPECT_EQ(Run({"--headless", "--scene", "Flag Test", "--colour"}, nullptr, &err), 2);
+    EXPECT_NE(err.find("dustbowl: --colour needs a colour\n"), std::string::npos) << err;
+}
+
+TEST_F(AddedFlags, StartStepsRunWithTheStoreOpenBeforeTheSceneAndMayStopTheRun) {
+    std::vector<std::string> seen;
+    eng::SceneManager::Register("Step Test", [&](eng::Scene&) {
+        seen.push_back("scene " + eng::PreferenceStore::GetString("Step"));
+    });
+    Application::AddStartStep([&] {
+        seen.push_back(eng::PreferenceStore::isOpen() ? "step, store open" : "step, store shut");
+        eng::PreferenceStore::SetString("Step", "written");
+        return 0;
+    });
+    const std::string dir = DataDir();
+    ASSERT_EQ(Run({"--headless", "--scene", "Step Test", "--seconds", "0", "--data-dir", dir.c_str()}), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"step, store open", "scene written"}));
+
+    seen.clear();
+    Application::AddStartStep([] { return 3; });
+    EXPECT_EQ(Run({"--headless", "--scene", "Step Test", "--seconds", "0", "--data-dir", dir.c_str()}), 3);
+    EXPECT_EQ(seen, std::vector<std::string>{"step, store open"}) << "no scene after a failed step";
 }
 
 }  // namespace

@@ -107,6 +107,62 @@ TEST_F(SceneTest, UnknownSceneIsLoggedAndNothingLoads) {
     EXPECT_EQ(log.countOf(LogLevel::Error), 2);
 }
 
+struct Marker : Behaviour {
+    int id = 0;
+};
+
+// Builds: A(1) / [B(2, inactive) / C(3)], D(4); kept: K(5). Hierarchy order is 1 2 3 4, then 5.
+void BuildMarkers() {
+    auto mark = [](const char* name, int id, Transform* parent) {
+        GameObject* go = GameObject::Create(name, parent);
+        go->AddComponent<Marker>()->id = id;
+        return go;
+    };
+    GameObject* a = mark("A", 1, nullptr);
+    GameObject* b = mark("B", 2, &a->transform());
+    mark("C", 3, &b->transform());
+    b->SetActive(false);
+    mark("D", 4, nullptr);
+    GameObject* k = mark("K", 5, nullptr);
+    SceneManager::DontDestroyOnLoad(k);
+}
+
+std::vector<int> FoundIds(bool includeInactive) {
+    std::vector<Marker*> found;
+    GameObject::FindObjectsOfType(found, includeInactive);
+    std::vector<int> ids;
+    for (Marker* m : found) ids.push_back(m->id);
+    return ids;
+}
+
+TEST_F(SceneTest, FindObjectsOfTypeWalksTheActiveSceneThenTheKeptOnesInHierarchyOrder) {
+    SceneManager::Register("Marked", [](Scene&) { BuildMarkers(); });
+    ASSERT_TRUE(engine.LoadSceneNow("Marked"));
+    EXPECT_EQ(FoundIds(false), (std::vector<int>{1, 4, 5}));
+    EXPECT_EQ(FoundIds(true), (std::vector<int>{1, 2, 3, 4, 5}));
+    std::vector<Marker*> appended(1, nullptr);
+    GameObject::FindObjectsOfType(appended);
+    EXPECT_EQ(appended.size(), 4u);  // appends, keeps what was there
+    EXPECT_EQ(GameObject::FindObjectOfType<Loader>(), nullptr);
+}
+
+TEST_F(SceneTest, FindObjectOfTypeGivesTheFirstAndSkipsWhatIsSwitchedOffOrGone) {
+    SceneManager::Register("Marked", [](Scene&) { BuildMarkers(); });
+    ASSERT_TRUE(engine.LoadSceneNow("Marked"));
+    GameObject* a = GameObject::Find("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(GameObject::FindObjectOfType<Marker>()->id, 1);
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::FindObjectOfType<Marker>()->id, 4);
+    EXPECT_EQ(GameObject::FindObjectOfType<Marker>(true)->id, 1);
+    Object::Destroy(GameObject::Find("D"));
+    RunFrames(1);
+    EXPECT_EQ(GameObject::FindObjectOfType<Marker>()->id, 5);  // only the kept one is left awake
+    SceneManager::LoadScene("First");
+    RunFrames(1);
+    EXPECT_EQ(GameObject::FindObjectOfType<Marker>()->id, 5);
+}
+
 TEST_F(SceneTest, AsyncLoadReportsProgressAndWaitsForActivation) {
     ASSERT_TRUE(engine.LoadSceneNow("First"));
     auto op = SceneManager::LoadSceneAsync(1);
