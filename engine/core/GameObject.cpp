@@ -92,17 +92,23 @@ bool VisitActive(GameObject& go, F& f) {
     return false;
 }
 
-// Visits the active objects of the running scenes in hierarchy order until f returns true.
+// Calls f on each root of the running scenes, in order, until it returns true.
 template <class F>
-void VisitRunningScenes(F f) {
+void VisitRoots(F f) {
     Engine* engine = Engine::currentOrNull();
     if (!engine) return;
     bool found = false;
     engine->ForEachRunningScene([&](Scene& scene) {
         if (found) return;
         for (GameObject* root : scene.GetRootGameObjects())
-            if ((found = VisitActive(*root, f))) return;
+            if ((found = f(*root))) return;
     });
+}
+
+// Visits the active objects of the running scenes in hierarchy order until f returns true.
+template <class F>
+void VisitRunningScenes(F f) {
+    VisitRoots([&](GameObject& root) { return VisitActive(root, f); });
 }
 
 }  // namespace
@@ -129,14 +135,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 }
 
 void GameObject::VisitRunningRoots(bool (*f)(GameObject& root, void* context), void* context) {
-    Engine* engine = Engine::currentOrNull();
-    if (!engine) return;
-    bool found = false;
-    engine->ForEachRunningScene([&](Scene& scene) {
-        if (found) return;
-        for (GameObject* root : scene.GetRootGameObjects())
-            if ((found = f(*root, context))) return;
-    });
+    VisitRoots([&](GameObject& root) { return f(root, context); });
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
