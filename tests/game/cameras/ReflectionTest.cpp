@@ -78,6 +78,9 @@ TEST_F(ReflectionTest, MirrorsInViewOfEachOtherDoNotRecurse) {
             test::MakeCamera("Main", c.eye, c.lookAt);
             nearMirror = test::MakeMirror("Near", {0, 1, 0}, Vector3::forward(), 6.0f);
             farMirror = test::MakeMirror("Far", {0, 1, 10}, Vector3::back(), 6.0f);
+            // Off the never-reflected layer, so each mirror shows in the other.
+            nearMirror->gameObject().SetLayer(0);
+            farMirror->gameObject().SetLayer(0);
         });
         RunFrames(2);
         EXPECT_EQ(stats().cameras, c.wantCameras) << c.what;
