@@ -13,9 +13,11 @@
 #include "content/scene/TrackScene.h"
 #include "content/tracks/TrackPlans.h"
 #include "content/trucks/MotorbikeBuilder.h"
+#include "content/trucks/TruckModel.h"
 #include "content/trucks/TruckTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -133,12 +135,32 @@ void BuildPreview(const TrackPlan& plan) {
     }
 }
 
+// The same grid seen from the driver's seat of the truck on the third slot: the rear-view mirror
+// shows the trucks lined up behind.
+void BuildCockpitPreview(const TrackPlan& plan) {
+    BuildPreview(plan);
+    GameObject* grid = GameObject::Find("Grid");
+    GameObject* cam = GameObject::FindWithTag("MainCamera");
+    if (!grid || !cam || grid->transform().childCount() < 3) return;
+    const int style = 2 % TruckStyle::kCount;
+    const eng::Transform& truck = *grid->transform().GetChild(2);
+    const Vector3 eye = TruckModel::Build(TruckStyle::ForIndex(style)).driverEye;
+    cam->transform().SetPositionAndRotation(truck.TransformPoint(eye),
+                                            truck.rotation() * eng::Quaternion::Euler(6.0f, 0.0f, 0.0f));
+    if (auto* c = cam->GetComponent<eng::Camera>()) {
+        c->nearClipPlane = 0.05f;
+        c->fieldOfView = 70.0f;
+    }
+}
+
 }  // namespace
 
 void GalleryScene::Register() {
     eng::SceneManager::Register("Gallery", [](eng::Scene&) { BuildGallery(); });
     for (const TrackPlan& plan : TrackPlans::All())
         eng::SceneManager::Register(plan.sceneName + " Preview", [plan](eng::Scene&) { BuildPreview(plan); });
+    eng::SceneManager::Register("Cockpit Preview",
+                                [](eng::Scene&) { BuildCockpitPreview(TrackPlans::Named("Track # 1")); });
 }
 
 }  // namespace content

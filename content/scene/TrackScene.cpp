@@ -9,6 +9,7 @@
 #include "content/kit/SceneKit.h"
 #include "content/scene/RaceScene.h"
 #include "content/scene/TrackInfo.h"
+#include "content/scene/TrackPuddles.h"
 #include "content/tracks/TrackGeometry.h"
 #include "content/tracks/TrackPlans.h"
 #include "engine/core/GameObject.h"
@@ -77,6 +78,7 @@ void BuildEnvironment(const TrackGeometry& g, Transform* parent) {
             SceneKit::Solid("Ramp " + std::to_string(i + 1), &ramps->transform(), g.ramps[i], world, surface);
         r->transform().SetPositionAndRotation(g.layout.ramps()[i].position, g.layout.ramps()[i].rotation);
     }
+    TrackPuddles::Build(g.layout, g.layout.plan().puddles, parent);
 }
 
 GameObject* Gate(const TrackGeometry& g, const TrackVolume& v, const MeshData& frame, Transform* parent) {

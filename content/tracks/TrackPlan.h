@@ -18,6 +18,14 @@ struct RampPlan {
     float width = 5.0f;
 };
 
+// A wet patch that mirrors the sky and the trucks, lying flat on the road.
+struct PuddlePlan {
+    float at = 0.0f;        // fraction of a lap
+    float lateral = 0.0f;   // metres from the centreline, negative left
+    float length = 7.0f;    // along the road
+    float width = 4.5f;
+};
+
 // Everything a track is made from: the centreline in driving order and what stands along it.
 // Distances along the lap are fractions from the start line (0) in driving order.
 struct TrackPlan {
@@ -35,6 +43,7 @@ struct TrackPlan {
     std::vector<float> brakeZones;      // empty: one before every sharp corner
     std::vector<float> nitroTriggers;   // empty: one on every long straight
     std::vector<RampPlan> ramps;
+    std::vector<PuddlePlan> puddles;
     bool walls = false;                 // concrete walls on both sides the whole way (ovals)
     float hilliness = 1.0f;             // height of the land's own hills away from the road
     int props = 140;

@@ -30,6 +30,7 @@ TrackPlan TrackOne() {
     t.walls = true;
     t.hilliness = 0.6f;
     t.props = 110;
+    t.puddles = {{.at = -0.0065f, .lateral = -3.0f, .length = 7.0f, .width = 6.0f}, {.at = 0.52f, .lateral = 3.0f}};
     t.seed = 101;
     return t;
 }
@@ -70,6 +71,7 @@ TrackPlan TrackThree() {
     t.timeCheckpoints = {0.3f, 0.55f, 0.8f};
     t.ramps = {Ramp(0.64f, -1.0f, 1.6f)};
     t.hilliness = 1.6f;
+    t.puddles = {{.at = -0.003f, .lateral = 2.0f, .length = 5.5f, .width = 4.5f}, {.at = 0.3f, .lateral = -2.0f}};
     t.seed = 303;
     return t;
 }

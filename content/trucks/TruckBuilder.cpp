@@ -3,6 +3,7 @@
 #include "content/kit/ContentMaterials.h"
 #include "content/kit/MeshBaker.h"
 #include "content/kit/SceneKit.h"
+#include "content/trucks/RearViewMirror.h"
 #include "content/sounds/SoundBank.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -47,6 +48,7 @@ GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
     GameObject* reverseLights =
         SceneKit::Drawn("ReverseLights", &body->transform(), m.reverseLights, {ContentMaterials::Lamp()}, false);
     Child("AfterBurner", &body->transform(), m.afterBurner, Quaternion::LookRotation(Vector3::back()));
+    RearViewMirror::Build(m, &body->transform());
 
     GameObject* wheels = Child(o.wheelHolder, r, {});
     auto wheelMesh = MeshBaker::ToMesh(m.wheel, "Tyre");

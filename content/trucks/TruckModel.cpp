@@ -198,6 +198,20 @@ void BuildChassis(MeshData& m, const TruckStyle& s, const Frame& f, const Vector
     }
 }
 
+// Hung under the top edge of the windscreen, in the middle, where a driver glances up to it.
+void PlaceRearMirror(TruckModel& t, BodyShape shape, const Frame& f) {
+    const float b = f.bottom;
+    switch (shape) {
+        case BodyShape::Pickup: t.rearMirror = {0.0f, b + 1.12f, 0.52f}; break;
+        case BodyShape::Muscle: t.rearMirror = {0.0f, b + 0.88f, 0.12f}; break;
+        case BodyShape::Van: t.rearMirror = {0.0f, b + 1.3f, 1.08f}; break;
+        case BodyShape::Buggy: t.rearMirror = {0.0f, b + 1.2f, 0.28f}; break;
+        case BodyShape::BigRig: t.rearMirror = {0.0f, b + 1.42f, 1.36f}; break;
+        case BodyShape::Bug: t.rearMirror = {0.0f, b + 0.86f, 1.0f}; break;
+    }
+    t.driverEye = t.rearMirror + Vector3{-0.4f, -0.18f, -0.75f};
+}
+
 }  // namespace
 
 TruckModel TruckModel::Build(const TruckStyle& style) {
@@ -232,6 +246,7 @@ TruckModel TruckModel::Build(const TruckStyle& style) {
     t.chaseCamera = {0.0f, 3.6f, -8.0f};
     t.hoodCamera = {0.0f, t.roofHeight - 0.25f, 0.9f};
     t.bumperCamera = {0.0f, 1.3f, f.front + 0.4f};
+    PlaceRearMirror(t, style.shape, f);
     return t;
 }
 

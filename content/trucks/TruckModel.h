@@ -27,6 +27,10 @@ struct TruckModel {
     eng::Vector3 bodyBoxCentre, bodyBoxSize;   // the chassis block's collider
     eng::Vector3 cabBoxCentre, cabBoxSize;     // the cab's collider
     eng::Vector3 chaseCamera, hoodCamera, bumperCamera;
+    // The rear-view mirror's glass centre (upper middle of the windscreen) and the driver's eye it
+    // is angled to; the glass is rearMirrorSize wide and high.
+    eng::Vector3 rearMirror, driverEye;
+    eng::Vector2 rearMirrorSize{0.4f, 0.11f};
     float roofHeight = 2.7f;
     float length = 5.0f;
 };
