@@ -30,7 +30,8 @@ TrackPlan TrackOne() {
     t.walls = true;
     t.hilliness = 0.6f;
     t.props = 110;
-    t.puddles = {{.at = -0.0065f, .lateral = -3.0f, .length = 7.0f, .width = 6.0f}, {.at = 0.52f, .lateral = 3.0f}};
+    t.puddles = {{.at = -0.0055f, .lateral = -2.5f, .length = 8.0f, .width = 7.0f},
+                 {.at = -0.0295f, .lateral = -3.5f, .length = 6.0f, .width = 5.5f}};
     t.seed = 101;
     return t;
 }
@@ -71,7 +72,7 @@ TrackPlan TrackThree() {
     t.timeCheckpoints = {0.3f, 0.55f, 0.8f};
     t.ramps = {Ramp(0.64f, -1.0f, 1.6f)};
     t.hilliness = 1.6f;
-    t.puddles = {{.at = -0.003f, .lateral = 2.0f, .length = 5.5f, .width = 4.5f}, {.at = 0.3f, .lateral = -2.0f}};
+    t.puddles = {{.at = -0.004f, .lateral = 2.0f, .length = 8.0f, .width = 6.5f}, {.at = 0.3f, .lateral = -2.0f}};
     t.seed = 303;
     return t;
 }
