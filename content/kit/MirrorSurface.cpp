@@ -8,8 +8,8 @@
 
 namespace content {
 
-eng::GameObject* MirrorSurface::Make(const std::string& name, eng::Transform* parent, std::shared_ptr<eng::Mesh> mesh,
-                                     const MirrorLook& look) {
+eng::GameObject* MirrorSurface::Make(const std::string& name, eng::Transform* parent,
+                                     std::shared_ptr<eng::Mesh> mesh, const MirrorLook& look) {
     auto material = std::make_shared<eng::Material>("FX/MirrorReflection", name);
     material->SetColor(look.tint);
     material->SetFloat("_ReflectionStrength", look.strength);

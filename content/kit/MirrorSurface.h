@@ -26,8 +26,8 @@ struct MirrorSurface {
     // A drawn mesh that mirrors the scene about its object's up axis: its own material (the
     // reflection texture is handed to the material, so surfaces must not share one), on the
     // never-reflected layer, with a Reflection and a ReflectionRange.
-    static eng::GameObject* Make(const std::string& name, eng::Transform* parent, std::shared_ptr<eng::Mesh> mesh,
-                                 const MirrorLook& look);
+    static eng::GameObject* Make(const std::string& name, eng::Transform* parent,
+                                 std::shared_ptr<eng::Mesh> mesh, const MirrorLook& look);
 };
 
 }  // namespace content

@@ -12,7 +12,8 @@ void ReflectionRange::LateUpdate() {
     if (!reflection || !viewer) return;
     const eng::Vector3 toViewer = viewer->transform().position() - transform().position();
     const float reach = reflection->enabled() ? range * 1.1f : range;
-    const bool wanted = toViewer.sqrMagnitude() <= reach * reach && eng::Vector3::Dot(toViewer, transform().up()) > 0.0f;
+    const bool wanted =
+        toViewer.sqrMagnitude() <= reach * reach && eng::Vector3::Dot(toViewer, transform().up()) > 0.0f;
     if (wanted != reflection->enabled()) reflection->SetEnabled(wanted);
 }
 

@@ -8,9 +8,9 @@
 #include "content/kit/MirrorSurface.h"
 #include "content/tracks/TrackLayout.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
-#include "engine/core/Random.h"
 
 namespace content {
 
@@ -28,20 +28,22 @@ MeshData PuddleShape(float length, float width, uint32_t seed) {
     const float phase = rng.Range(0.0f, 6.2831853f);
     for (int i = 0; i < kRim; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / kRim;
-        const float wobble = 1.0f + 0.12f * std::sin(3.0f * a + phase) + 0.07f * std::sin(5.0f * a) +
-                             rng.Range(-0.05f, 0.05f);
+        const float wobble =
+            1.0f + 0.12f * std::sin(3.0f * a + phase) + 0.07f * std::sin(5.0f * a) + rng.Range(-0.05f, 0.05f);
         const Vector3 p{std::sin(a) * width * 0.5f * wobble, 0.0f, std::cos(a) * length * 0.5f * wobble};
         m.AddVertex(p, Vector3::up(), rim, {p.x / width + 0.5f, p.z / length + 0.5f});
     }
     // Clockwise seen from above, as every front face here.
     for (int i = 0; i < kRim; ++i)
-        m.AddTriangle(middle, middle + 1 + static_cast<uint32_t>(i), middle + 1 + static_cast<uint32_t>((i + 1) % kRim));
+        m.AddTriangle(middle, middle + 1 + static_cast<uint32_t>(i),
+                      middle + 1 + static_cast<uint32_t>((i + 1) % kRim));
     return m;
 }
 
 }  // namespace
 
-void TrackPuddles::Build(const TrackLayout& layout, const std::vector<PuddlePlan>& puddles, eng::Transform* parent) {
+void TrackPuddles::Build(const TrackLayout& layout, const std::vector<PuddlePlan>& puddles,
+                         eng::Transform* parent) {
     if (puddles.empty()) return;
     eng::GameObject* holder = eng::GameObject::Create("Puddles", parent);
     for (size_t i = 0; i < puddles.size(); ++i) {
@@ -56,8 +58,8 @@ void TrackPuddles::Build(const TrackLayout& layout, const std::vector<PuddlePlan
         look.range = 90.0f;
         const std::string name = "Puddle " + std::to_string(i + 1);
         eng::GameObject* puddle = MirrorSurface::Make(
-            name, &holder->transform(), MeshBaker::ToMesh(PuddleShape(p.length, p.width, 7u + static_cast<uint32_t>(i)), name),
-            look);
+            name, &holder->transform(),
+            MeshBaker::ToMesh(PuddleShape(p.length, p.width, 7u + static_cast<uint32_t>(i)), name), look);
         puddle->transform().SetPositionAndRotation(s.SurfaceAt(p.lateral) + up * 0.04f,
                                                    eng::Quaternion::LookRotation(s.forward, up));
     }

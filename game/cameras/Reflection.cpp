@@ -22,11 +22,22 @@ constexpr int kNeverReflectedLayer = 4;
 
 }  // namespace
 
+Reflection::Reflection(const Reflection& other)
+    : eng::Behaviour(other),
+      reflectionQuality(other.reflectionQuality),
+      m_DisablePixelLights(other.m_DisablePixelLights),
+      m_TextureSize(other.m_TextureSize),
+      m_ClipPlaneOffset(other.m_ClipPlaneOffset),
+      m_ReflectLayers(other.m_ReflectLayers) {}
+
 int Reflection::TextureSizeFor(ReflectionQuality quality) {
     switch (quality) {
-        case ReflectionQuality::Low: return 256;
-        case ReflectionQuality::Medium: return 512;
-        case ReflectionQuality::High: return 1024;
+        case ReflectionQuality::Low:
+            return 256;
+        case ReflectionQuality::Medium:
+            return 512;
+        case ReflectionQuality::High:
+            return 1024;
     }
     return 256;
 }
@@ -87,7 +98,8 @@ void Reflection::OnWillRenderObject(eng::Camera& camera) {
     // The hooks of the nested render may have destroyed the surface's renderer.
     if (!rend->isDestroyed())
         for (const auto& mat : rend->sharedMaterials())
-            if (mat && mat->HasProperty("_ReflectionTex")) mat->SetTexture("_ReflectionTex", m_ReflectionTexture);
+            if (mat && mat->HasProperty("_ReflectionTex"))
+                mat->SetTexture("_ReflectionTex", m_ReflectionTexture);
 
     if (m_DisablePixelLights) eng::QualitySettings::pixelLightCount = oldPixelLightCount;
     s_InsideRendering = false;
@@ -108,7 +120,8 @@ void Reflection::ForgetTextureInMaterials() {
     auto* rend = gameObject().GetComponent<eng::Renderer>();
     if (!rend) return;
     for (const auto& mat : rend->sharedMaterials())
-        if (mat && mat->GetTexture("_ReflectionTex") == m_ReflectionTexture) mat->SetTexture("_ReflectionTex", nullptr);
+        if (mat && mat->GetTexture("_ReflectionTex") == m_ReflectionTexture)
+            mat->SetTexture("_ReflectionTex", nullptr);
 }
 
 void Reflection::UpdateCameraModes(const eng::Camera& src, eng::Camera& dest) {
@@ -185,7 +198,8 @@ eng::Camera* Reflection::CreateMirrorObjects(eng::Camera& currentCamera) {
     go->AddComponent<eng::Skybox>();
     go->AddComponent<eng::FlareLayer>();
     go->transform().SetPositionAndRotation(transform().position(), transform().rotation());
-    m_ReflectionCameras.emplace_back(eng::Ref<eng::Camera>(&currentCamera), eng::Ref<eng::Camera>(reflectionCamera));
+    m_ReflectionCameras.emplace_back(eng::Ref<eng::Camera>(&currentCamera),
+                                     eng::Ref<eng::Camera>(reflectionCamera));
     return reflectionCamera;
 }
 

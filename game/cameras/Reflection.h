@@ -29,6 +29,11 @@ enum class ReflectionQuality { Low = 0, Medium = 1, High = 2 };
 // itself) never show in a reflection.
 class Reflection : public eng::Behaviour {
 public:
+    Reflection() = default;
+    // A copy (a ghost of a truck, say) takes the settings only: it makes its own texture and
+    // cameras rather than drawing into, and later destroying, the original's.
+    Reflection(const Reflection& other);
+
     ReflectionQuality reflectionQuality = ReflectionQuality::Low;
     bool m_DisablePixelLights = true;
     int m_TextureSize = 256;

@@ -45,7 +45,8 @@ TEST_F(MirrorContentTest, PuddlesLieOnTheRoadEachWithItsOwnMirrorMaterial) {
     };
     const Case cases[] = {{"Track # 1", 2}, {"Track # 3", 2}};
     for (const Case& c : cases) {
-        LoadScene([&](eng::Scene&) { content::TrackScene::Build(content::TrackPlans::Named(c.track)); }, c.track);
+        LoadScene([&](eng::Scene&) { content::TrackScene::Build(content::TrackPlans::Named(c.track)); },
+                  c.track);
         RunFrames(1);
         std::set<const eng::Material*> materials;
         size_t puddles = 0;
@@ -60,12 +61,14 @@ TEST_F(MirrorContentTest, PuddlesLieOnTheRoadEachWithItsOwnMirrorMaterial) {
             // Flat on the road a few centimetres up, not floating and not sunk into it.
             const Vector3 up = r->transform().up();
             eng::RaycastHit hit;
-            ASSERT_TRUE(eng::Physics::Raycast(r->transform().position() + up * 2.0f, -up, hit, 5.0f)) << c.track;
+            ASSERT_TRUE(eng::Physics::Raycast(r->transform().position() + up * 2.0f, -up, hit, 5.0f))
+                << c.track;
             EXPECT_NEAR(hit.distance, 2.04f, 0.03f) << c.track << " " << r->gameObject().name();
             EXPECT_GT(Vector3::Dot(hit.normal, up), 0.995f) << c.track;
         }
         EXPECT_EQ(puddles, c.puddles) << c.track;
-        EXPECT_EQ(materials.size(), puddles) << "a shared material would show one puddle's picture in another";
+        EXPECT_EQ(materials.size(), puddles)
+            << "a shared material would show one puddle's picture in another";
     }
 }
 

@@ -39,7 +39,8 @@ TEST_F(ReflectionPixels, TheFloorShowsTheSceneMirroredAboutItsPlane) {
     EXPECT_TRUE(Near(at({1.5f, 1.0f, 4}), Color32(0, 0, 255))) << Str(at({1.5f, 1.0f, 4}));
     // In the floor: the red box upside down below itself, on its own side.
     EXPECT_TRUE(Near(at({-1.5f, -1.0f, 4}), Color32(255, 0, 0), 10)) << Str(at({-1.5f, -1.0f, 4}));
-    EXPECT_TRUE(Near(at({1.5f, -1.0f, 4}), background, 10)) << "layer 4 is never reflected " << Str(at({1.5f, -1.0f, 4}));
+    EXPECT_TRUE(Near(at({1.5f, -1.0f, 4}), background, 10))
+        << "layer 4 is never reflected " << Str(at({1.5f, -1.0f, 4}));
     EXPECT_TRUE(Near(at({-4.0f, -1.0f, 4}), background, 10)) << Str(at({-4.0f, -1.0f, 4}));
 
     // The reflection texture itself: where the buried box would be mirrored to, only background.
@@ -50,9 +51,10 @@ TEST_F(ReflectionPixels, TheFloorShowsTheSceneMirroredAboutItsPlane) {
         const Vector3 v = main->WorldToViewportPoint(world);
         return tex.GetPixel(static_cast<int>(v.x * 511), static_cast<int>(v.y * 511));
     };
-    EXPECT_TRUE(Near(inTexture({0, 1.2f, 7}), background, 10)) << "below the mirror is clipped "
-                                                               << Str(inTexture({0, 1.2f, 7}));
-    EXPECT_TRUE(Near(inTexture({-1.5f, -1.0f, 4}), Color32(255, 0, 0), 10)) << Str(inTexture({-1.5f, -1.0f, 4}));
+    EXPECT_TRUE(Near(inTexture({0, 1.2f, 7}), background, 10))
+        << "below the mirror is clipped " << Str(inTexture({0, 1.2f, 7}));
+    EXPECT_TRUE(Near(inTexture({-1.5f, -1.0f, 4}), Color32(255, 0, 0), 10))
+        << Str(inTexture({-1.5f, -1.0f, 4}));
 }
 
 // A mirror standing up facing the camera shows what is behind the camera, left and right kept.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MirrorKit.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
@@ -127,7 +128,8 @@ TEST_F(ReflectionTest, QualityChangeRemakesTheTextureAtItsSizeOnTheNextDraw) {
         EXPECT_EQ(after->depth(), 16);
         EXPECT_EQ(after->name(), "__MirrorReflection" + std::to_string(mirror->GetInstanceID()));
         auto* rend = mirror->gameObject().GetComponent<MeshRenderer>();
-        EXPECT_EQ(rend->sharedMaterial()->GetTexture("_ReflectionTex"), after) << "the surface samples the new one";
+        EXPECT_EQ(rend->sharedMaterial()->GetTexture("_ReflectionTex"), after)
+            << "the surface samples the new one";
     }
 }
 
@@ -158,8 +160,9 @@ TEST_F(ReflectionTest, LayerFourIsNeverInTheReflectionCamerasMask) {
         // The layer-4 box is drawn by the viewing camera but never by the reflection.
         for (const auto& s : water->seen) EXPECT_NE(s.camera, reflection) << c.reflectLayers;
         EXPECT_FALSE(water->seen.empty());
-        const bool plainReflected = std::any_of(plain->seen.begin(), plain->seen.end(),
-                                                [&](const RenderProbe::Seen& s) { return s.camera == reflection; });
+        const bool plainReflected =
+            std::any_of(plain->seen.begin(), plain->seen.end(),
+                        [&](const RenderProbe::Seen& s) { return s.camera == reflection; });
         EXPECT_EQ(plainReflected, (c.reflectLayers & 1u) != 0) << c.reflectLayers;
     }
 }
@@ -197,8 +200,9 @@ TEST_F(ReflectionTest, ReflectionRendersMirroredWithPixelLightsOffAndPutsBothBac
     EXPECT_NEAR(eye.x, 2.0f, 1e-3f);
     EXPECT_NEAR(eye.y, -3.0f + 2.0f * mirror->m_ClipPlaneOffset, 1e-3f);  // about the nudged plane
     EXPECT_NEAR(eye.z, -8.0f, 1e-3f);
-    EXPECT_EQ(reflection->gameObject().name(), "Mirror Refl Camera id" + std::to_string(mirror->GetInstanceID()) +
-                                                   " for " + std::to_string(main->GetInstanceID()));
+    EXPECT_EQ(reflection->gameObject().name(), "Mirror Refl Camera id" +
+                                                   std::to_string(mirror->GetInstanceID()) + " for " +
+                                                   std::to_string(main->GetInstanceID()));
     EXPECT_NE(reflection->gameObject().GetComponent<Skybox>(), nullptr);
 
     // Without the pixel-light switch the count is left alone.
@@ -215,8 +219,10 @@ TEST_F(ReflectionTest, NothingRendersWhenTheSurfaceCannotShowIt) {
         void (*spoil)(Reflection&);
     };
     const Case cases[] = {
-        {"renderer switched off", [](Reflection& r) { r.gameObject().GetComponent<MeshRenderer>()->SetEnabled(false); }},
-        {"no shared material", [](Reflection& r) { r.gameObject().GetComponent<MeshRenderer>()->SetSharedMaterial(nullptr); }},
+        {"renderer switched off",
+         [](Reflection& r) { r.gameObject().GetComponent<MeshRenderer>()->SetEnabled(false); }},
+        {"no shared material",
+         [](Reflection& r) { r.gameObject().GetComponent<MeshRenderer>()->SetSharedMaterial(nullptr); }},
         {"component switched off", [](Reflection& r) { r.SetEnabled(false); }},
         {"already inside a reflection", [](Reflection&) { Reflection::s_InsideRendering = true; }},
     };
@@ -289,9 +295,9 @@ TEST_F(ReflectionTest, ReflectionMatrixMirrorsPointsAboutThePlane) {
         Vector3 point, want;
     };
     const Case cases[] = {
-        {{0, 1, 0, 0}, {1, 2, 3}, {1, -2, 3}},           // the ground
-        {{0, 1, 0, -1}, {0, 3, 0}, {0, -1, 0}},          // a floor one metre up
-        {{0, 0, -1, 10}, {4, 1, 2}, {4, 1, 18}},         // a wall at z = 10 facing back
+        {{0, 1, 0, 0}, {1, 2, 3}, {1, -2, 3}},                     // the ground
+        {{0, 1, 0, -1}, {0, 3, 0}, {0, -1, 0}},                    // a floor one metre up
+        {{0, 0, -1, 10}, {4, 1, 2}, {4, 1, 18}},                   // a wall at z = 10 facing back
         {{0.6f, 0.8f, 0, 0}, {0.6f, 0.8f, 5}, {-0.6f, -0.8f, 5}},  // a slope
     };
     for (const Case& c : cases) {
@@ -303,4 +309,36 @@ TEST_F(ReflectionTest, ReflectionMatrixMirrorsPointsAboutThePlane) {
         EXPECT_NEAR(got.z, c.want.z, 1e-5f);
         EXPECT_NEAR(m.determinant(), -1.0f, 1e-5f);
     }
+}
+
+TEST_F(ReflectionTest, ACopyMakesItsOwnTextureAndCamerasAndLeavesTheOriginalsAlone) {
+    Reflection* mirror = nullptr;
+    LoadScene([&](Scene&) {
+        test::MakeCamera("Main", {0, 3, -8}, {0, 0, 0});
+        mirror = test::MakeMirror("Puddle", {0, 0, 0}, Vector3::up());
+        mirror->m_ClipPlaneOffset = 0.05f;
+    });
+    RunFrames(1);
+    ASSERT_EQ(mirror->m_ReflectionCameras.size(), 1u);
+    Camera* original = mirror->m_ReflectionCameras[0].second.get();
+    const auto texture = mirror->m_ReflectionTexture;
+
+    // A ghost of the truck, copied while its mirror is live, then sent away.
+    Reflection* copy = Instantiate(*mirror);
+    copy->gameObject().GetComponent<MeshRenderer>()->SetSharedMaterial(test::MirrorMaterial("Ghost"));
+    copy->transform().SetPosition({0, 0, 3});
+    EXPECT_EQ(copy->m_ClipPlaneOffset, 0.05f);
+    EXPECT_EQ(copy->reflectionQuality, ReflectionQuality::Medium);
+    EXPECT_TRUE(copy->m_ReflectionCameras.empty());
+    EXPECT_FALSE(copy->m_ReflectionTexture);
+    RunFrames(1);
+    ASSERT_EQ(copy->m_ReflectionCameras.size(), 1u);
+    EXPECT_NE(copy->m_ReflectionCameras[0].second.get(), original);
+    EXPECT_NE(copy->m_ReflectionTexture, texture);
+
+    Object::Destroy(&copy->gameObject());
+    RunFrames(1);
+    EXPECT_EQ(mirror->m_ReflectionCameras.size(), 1u);
+    EXPECT_TRUE(mirror->m_ReflectionCameras[0].second) << "the original's camera lives on";
+    EXPECT_EQ(mirror->m_ReflectionTexture, texture);
 }
