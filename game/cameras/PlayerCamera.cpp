@@ -248,7 +248,11 @@ Vector3 PlayerCamera::KeepClear(Vector3 look, Vector3 wanted, float dt) {
     }
     if (clear_ < 0.0f) return p;
     p = look + dir * std::min(clear_, length);
-    lift(p);
+    // Only the ground right under the pulled-in lens now: a roof over it must not lift it back
+    // out of sight.
+    if (eng::Physics::Raycast(p, Vector3::down(), hit, groundClearance, obstacleMask,
+                              eng::QueryTriggerInteraction::Ignore))
+        p.y = hit.point.y + groundClearance;
     return p;
 }
 
