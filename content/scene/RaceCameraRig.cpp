@@ -104,6 +104,7 @@ void RaceCameraRig::Build(TrackInfo& info) {
     chase->distance = 7.5f;
     chase->height = 3.4f;
     chase->lookAtHeight = 1.7f;
+    chase->maxTurnSpeed = 150.0f;
 
     eng::Camera* cinematic = ViewCamera("CinematicCamera", grid);
     auto* trackside = cinematic->gameObject().AddComponent<game::CinematicCamera>();

@@ -194,8 +194,9 @@ void PlayerCamera::Chase(eng::Transform& t, float dt) {
         currentDistance = wantedDistance;
         clear_ = -1.0f;
     } else {
-        currentRotationAngle += Mathf::DeltaAngle(currentRotationAngle, wantedRotationAngle) *
-                                Mathf::Clamp01(rotationDamping * dt);
+        float turn = Mathf::DeltaAngle(currentRotationAngle, wantedRotationAngle) * Mathf::Clamp01(rotationDamping * dt);
+        if (maxTurnSpeed > 0.0f) turn = Mathf::Clamp(turn, -maxTurnSpeed * dt, maxTurnSpeed * dt);
+        currentRotationAngle += turn;
         currentHeight = Mathf::Lerp(currentHeight, wantedHeight, heightDamping * dt);
         currentDistance = Mathf::Lerp(currentDistance, wantedDistance, distanceZoomSpeed * dt);
     }

@@ -62,6 +62,9 @@ public:
     float groundClearance = 0.5f;                          // m kept above the ground under the lens
     float pullOutSpeed = 2.0f;  // 1/s: in at once when something blocks the view, back out eased
     float snapDistance = 25.0f;  // m the truck moves in one frame that count as a jump (a respawn)
+    // Degrees per second the chase view may swing round at most; 0 leaves the easing alone. A truck
+    // spinning out after a hard landing would otherwise whip the view round with it.
+    float maxTurnSpeed = 0.0f;
 
     void Start() override;
     void Update() override;
