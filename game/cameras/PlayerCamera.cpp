@@ -67,7 +67,7 @@ void PlayerCamera::AdoptTarget() {
     rigid = player->GetComponent<eng::Rigidbody>();
     // A new truck brings its own mounts; the last one's are gone or belong to someone else.
     fixedCamPosition.clear();
-    for (ChildCameraPosition* mount : player->GetComponentsInChildren<ChildCameraPosition>(true))
+    for (ChildCameraPosition* mount : player->GetComponentsInChildren<ChildCameraPosition>())
         fixedCamPosition.emplace_back(mount);
     index = -1;
     cameraMode = CameraMode::Chase;
@@ -210,7 +210,10 @@ void PlayerCamera::Chase(eng::Transform& t, float dt) {
 
     wantedPosition = Vector3{at.x, currentHeight, at.z} - currentRotation * Vector3::forward() * currentDistance;
     const Vector3 look = at + Vector3::up() * lookAtHeight;
-    const Vector3 place = avoidObstacles ? KeepClear(look, wantedPosition, dt) : wantedPosition;
+    // Out of sight (another view is on), the lens needs no clear view.
+    const bool shown = CameraEnabled();
+    if (!shown) clear_ = -1.0f;
+    const Vector3 place = avoidObstacles && shown ? KeepClear(look, wantedPosition, dt) : wantedPosition;
     transform().SetPosition(place);
     transform().LookAt(look);
     snap_ = false;
