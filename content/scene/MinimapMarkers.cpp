@@ -73,8 +73,8 @@ void MinimapMarkers::BuildRibbon() {
         TwoSided(m, a0 - side, a0 + side, b0 + side);
         TwoSided(m, a0 - side, b0 + side, b0 - side);
     }
-    GameObject* ribbon = SceneKit::Drawn("MinimapRoute", nullptr, m, {Flat(Color(0.78f, 0.74f, 0.66f, 1.0f), "MinimapRoute")},
-                                         false);
+    GameObject* ribbon = SceneKit::Drawn("MinimapRoute", nullptr, m,
+                                         {Flat(Color(0.78f, 0.74f, 0.66f, 1.0f), "MinimapRoute")}, false);
     ribbon->SetLayer(kLayer);
 }
 
@@ -96,7 +96,8 @@ void MinimapMarkers::FindRacers() {
         const float scale = isPlayer ? 1.35f : 1.0f;
         GameObject* mark = GameObject::Create("MinimapMarker " + s->gameObject().name());
         mark->transform().SetLocalScale(Vector3::one() * scale);
-        GameObject* fill = SceneKit::Drawn("Fill", &mark->transform(), arrow, {isPlayer ? player : opponent}, false);
+        GameObject* fill =
+            SceneKit::Drawn("Fill", &mark->transform(), arrow, {isPlayer ? player : opponent}, false);
         GameObject* rim = SceneKit::Drawn("Edge", &mark->transform(), outline, {edge}, false);
         rim->transform().SetLocalPosition({0.0f, -0.5f, -size * 0.08f});
         for (GameObject* go : {mark, fill, rim}) go->SetLayer(kLayer);
@@ -128,7 +129,8 @@ void MinimapMarkers::LateUpdate() {
         const float yaw = std::atan2(f.x, f.z) * eng::Mathf::Rad2Deg;
         // The player's arrow a little higher: nearer the lens, so drawn over a pack.
         const float lift = m.player ? 4.0f : 2.0f;
-        arrow->transform().SetPositionAndRotation({at.x, planeHeight + lift, at.z}, eng::Quaternion::Euler(0.0f, yaw, 0.0f));
+        arrow->transform().SetPositionAndRotation({at.x, planeHeight + lift, at.z},
+                                                  eng::Quaternion::Euler(0.0f, yaw, 0.0f));
     }
 }
 

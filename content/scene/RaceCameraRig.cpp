@@ -59,8 +59,9 @@ eng::Camera* Minimap(TrackInfo& info) {
     // The map is laid out above the highest ground; the lens looks down on it from just above, well
     // inside the fog's reach.
     const float plane = go->transform().position().y + 50.0f;
-    go->transform().SetPositionAndRotation({centre.x, plane + 40.0f, centre.z},
-                                           eng::Quaternion::LookRotation(Vector3::down(), Vector3::forward()));
+    go->transform().SetPositionAndRotation(
+        {centre.x, plane + 40.0f, centre.z},
+        eng::Quaternion::LookRotation(Vector3::down(), Vector3::forward()));
     auto* camera = go->AddComponent<eng::Camera>();
     camera->orthographic = true;
     camera->orthographicSize = width * 0.5f;
@@ -90,7 +91,9 @@ void RaceCameraRig::Build(TrackInfo& info) {
         main = GameObject::Create("Main Camera");
         main->SetTag("MainCamera");
         main->AddComponent<eng::Camera>();
-        if (spot) main->transform().SetPositionAndRotation(spot->transform().position(), spot->transform().rotation());
+        if (spot)
+            main->transform().SetPositionAndRotation(spot->transform().position(),
+                                                     spot->transform().rotation());
     }
     auto* grid = main->GetComponent<eng::Camera>();
     if (!grid) grid = main->AddComponent<eng::Camera>();

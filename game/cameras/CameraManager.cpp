@@ -24,8 +24,9 @@ void CameraManager::Awake() {
 
     for (eng::Ref<eng::Camera>* camera : {&startingGridCamera, &playerCamera, &cinematicCamera}) {
         if (!*camera) continue;
-        const bool listed = std::any_of(cameraList.begin(), cameraList.end(),
-                                        [&](const eng::Ref<eng::Camera>& c) { return c.get() == camera->get(); });
+        const bool listed =
+            std::any_of(cameraList.begin(), cameraList.end(),
+                        [&](const eng::Ref<eng::Camera>& c) { return c.get() == camera->get(); });
         if (!listed) cameraList.push_back(*camera);
     }
 }
@@ -43,9 +44,15 @@ void CameraManager::Update() {
     if (minimap->enabled() != racing) minimap->SetEnabled(racing);
 }
 
-void CameraManager::ActivateStartingGridCamera() { Activate(startingGridCamera.get()); }
-void CameraManager::ActivatePlayerCamera() { Activate(playerCamera.get()); }
-void CameraManager::ActivateCinematicCamera() { Activate(cinematicCamera.get()); }
+void CameraManager::ActivateStartingGridCamera() {
+    Activate(startingGridCamera.get());
+}
+void CameraManager::ActivatePlayerCamera() {
+    Activate(playerCamera.get());
+}
+void CameraManager::ActivateCinematicCamera() {
+    Activate(cinematicCamera.get());
+}
 
 void CameraManager::Activate(eng::Camera* camera) {
     if (!camera) return;

@@ -20,7 +20,8 @@ void AppendDescendants(const eng::Transform& parent, std::vector<eng::Ref<eng::T
 
 void CinematicCamera::Start() {
     cameraPositions.clear();
-    if (const eng::GameObject* parent = CameraPositionsParent.get()) AppendDescendants(parent->transform(), cameraPositions);
+    if (const eng::GameObject* parent = CameraPositionsParent.get())
+        AppendDescendants(parent->transform(), cameraPositions);
 }
 
 void CinematicCamera::Update() {
@@ -54,7 +55,8 @@ void CinematicCamera::LateUpdate() {
     transform().LookAt(at);
     if (auto* camera = GetComponent<eng::Camera>()) {
         const float goal = WantedFieldOfView(eng::Vector3::Distance(best->position(), at));
-        camera->fieldOfView += (goal - camera->fieldOfView) * eng::Mathf::Clamp01(eng::Time::unscaledDeltaTime());
+        camera->fieldOfView +=
+            (goal - camera->fieldOfView) * eng::Mathf::Clamp01(eng::Time::unscaledDeltaTime());
     }
 }
 

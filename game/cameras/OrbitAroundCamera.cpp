@@ -17,7 +17,8 @@ void OrbitAroundCamera::LateUpdate() {
     // Wrapped, so a screen left turning for days keeps its precision.
     x = eng::Mathf::Repeat(x + eng::Time::unscaledDeltaTime() * rotateSpeed, 360.0f);
     const eng::Quaternion rotation = eng::Quaternion::Euler(0.0f, x, 0.0f);
-    transform().SetPositionAndRotation(t->position() + rotation * eng::Vector3{0.0f, height, -distance}, rotation);
+    transform().SetPositionAndRotation(t->position() + rotation * eng::Vector3{0.0f, height, -distance},
+                                       rotation);
     transform().LookAt(t->position());
 }
 

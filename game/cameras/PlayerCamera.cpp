@@ -33,7 +33,9 @@ constexpr float kSnapBackRate = 2.5f;   // 1/s
 constexpr float kGroundProbe = 2.5f;    // m above the lens (or the sight point) the ground ray starts
 constexpr float kNearest = 1.0f;        // m: a blocked view never comes closer than this to the truck
 
-bool Moving(float axis) { return axis != 0.0f; }
+bool Moving(float axis) {
+    return axis != 0.0f;
+}
 }  // namespace
 
 void PlayerCamera::Start() {
@@ -123,7 +125,8 @@ void PlayerCamera::SwitchCameras() {
 
 void PlayerCamera::CycleCameraPositions() {
     if (index >= static_cast<int>(fixedCamPosition.size()) || index < 0) {
-        if (const eng::Transform* t = target.get()) currentRotationAngle = TargetYaw(*t, currentRotationAngle);
+        if (const eng::Transform* t = target.get())
+            currentRotationAngle = TargetYaw(*t, currentRotationAngle);
         cameraMode = CameraMode::Chase;
         index = -1;
         const RaceManager* race = RaceManager::instance;
@@ -132,7 +135,8 @@ void PlayerCamera::CycleCameraPositions() {
         return;
     }
     const ChildCameraPosition* mount = fixedCamPosition[static_cast<size_t>(index)].get();
-    cameraMode = mount && mount->mode == CameraMode::FirstPerson ? CameraMode::FirstPerson : CameraMode::Fixed;
+    cameraMode =
+        mount && mount->mode == CameraMode::FirstPerson ? CameraMode::FirstPerson : CameraMode::Fixed;
 }
 
 float PlayerCamera::ClampAngle(float angle, float min, float max) {
@@ -194,7 +198,8 @@ void PlayerCamera::Chase(eng::Transform& t, float dt) {
         currentDistance = wantedDistance;
         clear_ = -1.0f;
     } else {
-        float turn = Mathf::DeltaAngle(currentRotationAngle, wantedRotationAngle) * Mathf::Clamp01(rotationDamping * dt);
+        float turn = Mathf::DeltaAngle(currentRotationAngle, wantedRotationAngle) *
+                     Mathf::Clamp01(rotationDamping * dt);
         if (maxTurnSpeed > 0.0f) turn = Mathf::Clamp(turn, -maxTurnSpeed * dt, maxTurnSpeed * dt);
         currentRotationAngle += turn;
         currentHeight = Mathf::Lerp(currentHeight, wantedHeight, heightDamping * dt);
@@ -208,7 +213,8 @@ void PlayerCamera::Chase(eng::Transform& t, float dt) {
     if (lookRight) wantedRotationAngle = targetYaw + 90.0f;
     if (lookBack) wantedRotationAngle = targetYaw + 180.0f;
 
-    wantedPosition = Vector3{at.x, currentHeight, at.z} - currentRotation * Vector3::forward() * currentDistance;
+    wantedPosition =
+        Vector3{at.x, currentHeight, at.z} - currentRotation * Vector3::forward() * currentDistance;
     const Vector3 look = at + Vector3::up() * lookAtHeight;
     // Out of sight (another view is on), the lens needs no clear view.
     const bool shown = CameraEnabled();

@@ -36,8 +36,8 @@ public:
     float distanceMultiplier = 0.05f;
     bool distanceBasedOnVelocity = true;
 
-    float currentDistance = 0.0f, wantedRotationAngle = 0.0f, wantedHeight = 0.0f, currentRotationAngle = 0.0f,
-          currentHeight = 0.0f;
+    float currentDistance = 0.0f, wantedRotationAngle = 0.0f, wantedHeight = 0.0f,
+          currentRotationAngle = 0.0f, currentHeight = 0.0f;
     eng::Quaternion currentRotation;
     eng::Vector3 wantedPosition, velocityDir;
 
@@ -60,7 +60,7 @@ public:
     uint32_t obstacleMask = 1u << eng::LayerMask::Ground;  // what the lens may not enter
     float obstacleRadius = 0.3f;                           // m, the lens' size for the sight test
     float groundClearance = 0.5f;                          // m kept above the ground under the lens
-    float pullOutSpeed = 2.0f;  // 1/s: in at once when something blocks the view, back out eased
+    float pullOutSpeed = 2.0f;   // 1/s: in at once when something blocks the view, back out eased
     float snapDistance = 25.0f;  // m the truck moves in one frame that count as a jump (a respawn)
     // Degrees per second the chase view may swing round at most; 0 leaves the easing alone. A truck
     // spinning out after a hard landing would otherwise whip the view round with it.

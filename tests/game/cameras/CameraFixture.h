@@ -45,8 +45,8 @@ protected:
     }
 
     // The player's vehicle facing along yaw, its base at `at`; its box rides clear of the ground.
-    static eng::GameObject* Player(eng::Vector3 at = {}, float yaw = 0.0f, std::initializer_list<Mount> mounts = {},
-                                   bool body = true) {
+    static eng::GameObject* Player(eng::Vector3 at = {}, float yaw = 0.0f,
+                                   std::initializer_list<Mount> mounts = {}, bool body = true) {
         eng::GameObject* p = eng::GameObject::Create("Player");
         p->SetTag("Player");
         p->transform().SetPositionAndRotation(at, eng::Quaternion::Euler(0.0f, yaw, 0.0f));
@@ -64,7 +64,8 @@ protected:
         eng::GameObject* holder = eng::GameObject::Create("CameraPositions", &p->transform());
         int i = 0;
         for (const Mount& m : mounts) {
-            eng::GameObject* go = eng::GameObject::Create("Mount" + std::to_string(i++), &holder->transform());
+            eng::GameObject* go =
+                eng::GameObject::Create("Mount" + std::to_string(i++), &holder->transform());
             go->transform().SetLocalPositionAndRotation(m.local, eng::Quaternion::Euler(m.euler));
             go->AddComponent<game::ChildCameraPosition>()->mode = m.mode;
         }

@@ -94,7 +94,8 @@ TEST_F(CameraManagerTest, EachActivationShowsOneViewAndCarriesTheListener) {
         RunFrames(1);
         Camera* shown = r.*s.shown;
         for (Camera* c : {r.grid, r.player, r.cinematic})
-            EXPECT_EQ(c->enabled(), c == shown) << c->gameObject().name() << " with " << shown->gameObject().name();
+            EXPECT_EQ(c->enabled(), c == shown)
+                << c->gameObject().name() << " with " << shown->gameObject().name();
         auto listeners = Listeners();
         ASSERT_EQ(listeners.size(), 1u);
         const eng::Transform& l = listeners[0]->transform();
@@ -119,8 +120,9 @@ TEST_F(CameraManagerTest, TheMinimapShowsOnlyWhileRacing) {
         bool shown;
     };
     using S = RaceManager::RaceState;
-    const Case cases[] = {{S::StartingGrid, false}, {S::Racing, true},   {S::Paused, false}, {S::Racing, true},
-                          {S::Complete, false},     {S::KnockedOut, false}, {S::Replay, false}, {S::Settings, false}};
+    const Case cases[] = {{S::StartingGrid, false}, {S::Racing, true},    {S::Paused, false},
+                          {S::Racing, true},        {S::Complete, false}, {S::KnockedOut, false},
+                          {S::Replay, false},       {S::Settings, false}};
     RaceManager* race = Race();
     for (const Case& c : cases) {
         race->raceState = c.state;

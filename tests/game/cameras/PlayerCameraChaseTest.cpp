@@ -72,7 +72,8 @@ TEST_F(PlayerCameraChaseTest, ReversingTurnsTheViewRoundAndDrivingOnTurnsItBack)
 
         SetVelocity(*player, {0.0f, 0.0f, 5.0f});
         RunSeconds(4.0);
-        EXPECT_LT(AngleBetween(Heading(chase->transform()), 0.0f), 5.0f) << "forwards again after " << c.reverse;
+        EXPECT_LT(AngleBetween(Heading(chase->transform()), 0.0f), 5.0f)
+            << "forwards again after " << c.reverse;
         EXPECT_LT(chase->transform().position().z, player->transform().position().z);
     }
 }
@@ -84,9 +85,9 @@ TEST_F(PlayerCameraChaseTest, LookKeysTurnTheView) {
     };
     const Case cases[] = {
         {{}, 0.0f},
-        {{KeyCode::Q}, 270.0f},  // left
-        {{KeyCode::E}, 90.0f},   // right
-        {{KeyCode::C}, 180.0f},  // back
+        {{KeyCode::Q}, 270.0f},              // left
+        {{KeyCode::E}, 90.0f},               // right
+        {{KeyCode::C}, 180.0f},              // back
         {{KeyCode::Q, KeyCode::E}, 180.0f},  // both sides: back
     };
     for (const Case& c : cases) {
@@ -135,13 +136,15 @@ TEST_F(PlayerCameraChaseTest, ARespawnJumpsTheViewWhileDrivingEasesIt) {
     });
     RunSeconds(1.0);
     // Put back far along and turned round, as a respawn does: right behind it on the next frame.
-    player->transform().SetPositionAndRotation({80.0f, 0.0f, 60.0f}, eng::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    player->transform().SetPositionAndRotation({80.0f, 0.0f, 60.0f},
+                                               eng::Quaternion::Euler(0.0f, 180.0f, 0.0f));
     RunFrames(1);
     EXPECT_NEAR(Flat(chase->transform().position(), player->transform().position()), chase->distance, 0.05f);
     EXPECT_LT(AngleBetween(Heading(chase->transform()), 180.0f), 1.0f);
 
     // A short hop turned round is eased, not jumped.
-    player->transform().SetPositionAndRotation({81.0f, 0.0f, 60.0f}, eng::Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    player->transform().SetPositionAndRotation({81.0f, 0.0f, 60.0f},
+                                               eng::Quaternion::Euler(0.0f, 90.0f, 0.0f));
     RunFrames(1);
     const float turned = AngleBetween(Heading(chase->transform()), 180.0f);
     EXPECT_GT(turned, 0.5f);

@@ -48,7 +48,9 @@ TEST_F(PlayerCameraMountsTest, TheSwitchKeyStepsFixedFirstPersonChase) {
         CameraMode mode;
         int index;
     };
-    const Step steps[] = {{CameraMode::Fixed, 0}, {CameraMode::FirstPerson, 1}, {CameraMode::Chase, -1},
+    const Step steps[] = {{CameraMode::Fixed, 0},
+                          {CameraMode::FirstPerson, 1},
+                          {CameraMode::Chase, -1},
                           {CameraMode::Fixed, 0}};
     for (const Step& s : steps) {
         Press(KeyCode::V);
@@ -117,7 +119,8 @@ TEST_F(PlayerCameraMountsTest, ANewTruckBringsOnlyItsOwnMounts) {
     ASSERT_EQ(chase->index, 0);
     eng::Object::Destroy(first);
     RunFrames(2);
-    eng::GameObject* second = Player({0.0f, 0.0f, 0.0f}, 0.0f, {{CameraMode::FirstPerson, {0.0f, 2.0f, 0.0f}, {}}});
+    eng::GameObject* second =
+        Player({0.0f, 0.0f, 0.0f}, 0.0f, {{CameraMode::FirstPerson, {0.0f, 2.0f, 0.0f}, {}}});
     RunFrames(2);
     EXPECT_EQ(chase->target.get(), &second->transform());
     ASSERT_EQ(chase->fixedCamPosition.size(), 1u) << "the old truck's mounts are dropped";
@@ -173,8 +176,8 @@ TEST_F(PlayerCameraMountsTest, ClampAngleWrapsOnceThenClamps) {
         float angle, min, max, want;
     };
     const Case cases[] = {
-        {30.0f, -60.0f, 60.0f, 30.0f},   {75.0f, -60.0f, 60.0f, 60.0f},   {-75.0f, -60.0f, 60.0f, -60.0f},
-        {370.0f, -60.0f, 60.0f, 10.0f},  {-370.0f, -60.0f, 60.0f, -10.0f}, {-400.0f, -60.0f, 60.0f, -40.0f},
+        {30.0f, -60.0f, 60.0f, 30.0f},  {75.0f, -60.0f, 60.0f, 60.0f},    {-75.0f, -60.0f, 60.0f, -60.0f},
+        {370.0f, -60.0f, 60.0f, 10.0f}, {-370.0f, -60.0f, 60.0f, -10.0f}, {-400.0f, -60.0f, 60.0f, -40.0f},
         {725.0f, -60.0f, 60.0f, 60.0f},  // one turn off only: 365 is still beyond the limit
         {360.0f, -20.0f, 30.0f, 30.0f},  // exactly one turn is not wrapped
     };

@@ -18,8 +18,8 @@
 #include "game/cameras/CameraManager.h"
 #include "game/cameras/CinematicCamera.h"
 #include "game/cameras/PlayerCamera.h"
-#include "game/race/RacePreferences.h"
 #include "game/race/RaceManager.h"
+#include "game/race/RacePreferences.h"
 #include "game/race/Statistics.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
@@ -62,7 +62,8 @@ TEST_F(RaceCamerasOnTrackTest, EveryTrackHasTheFourCamerasAndOneListener) {
         RunFrames(3);
         CameraManager* cams = CameraManager::instance;
         ASSERT_NE(cams, nullptr) << track;
-        ASSERT_TRUE(cams->startingGridCamera && cams->playerCamera && cams->cinematicCamera && cams->minimapCamera)
+        ASSERT_TRUE(cams->startingGridCamera && cams->playerCamera && cams->cinematicCamera &&
+                    cams->minimapCamera)
             << track;
         EXPECT_TRUE(cams->playerCamera->enabled()) << track << ": the countdown runs behind the truck";
         EXPECT_FALSE(cams->startingGridCamera->enabled()) << track;
@@ -121,7 +122,8 @@ TEST_F(RaceCamerasOnTrackTest, TheChaseViewStaysClearAndSmoothThroughALapAndAJum
         ASSERT_FALSE(eng::Physics::Linecast(look, cam.position(), chase->obstacleMask))
             << "the view is blocked at " << raced << " s";
         eng::RaycastHit ground;
-        ASSERT_TRUE(eng::Physics::Raycast(cam.position(), Vector3::down(), ground, 200.0f, chase->obstacleMask))
+        ASSERT_TRUE(
+            eng::Physics::Raycast(cam.position(), Vector3::down(), ground, 200.0f, chase->obstacleMask))
             << "the lens is under the ground at " << raced << " s";
         lowest = std::min(lowest, ground.distance);
         highest = std::max(highest, at.y - ground.point.y);

@@ -53,7 +53,7 @@ TEST_F(TracksideCamerasTest, StandsAtTheNearestPositionAndLooksAtTheTruck) {
     const Case cases[] = {
         {{5.0f, 0.0f, 0.0f}, 0},
         {{95.0f, 0.0f, 0.0f}, 1},
-        {{50.0f, 0.0f, 0.0f}, 0},  // as near to both: the earlier one
+        {{50.0f, 0.0f, 0.0f}, 0},   // as near to both: the earlier one
         {{0.0f, 0.0f, 190.0f}, 3},  // a nested position counts
     };
     for (const Case& c : cases) {
@@ -123,7 +123,8 @@ TEST_F(TracksideCamerasTest, WithNoTruckTheCamerasWaitWhereTheyAre) {
 
     GameObject* truck = Player({20.0f, 0.0f, 30.0f});
     RunFrames(2);
-    for (const eng::Ref<eng::Transform>* t : {&chase->target, &cinematic->target, &orbit->target, &minimap->target})
+    for (const eng::Ref<eng::Transform>* t :
+         {&chase->target, &cinematic->target, &orbit->target, &minimap->target})
         EXPECT_EQ(t->get(), &truck->transform());
     EXPECT_EQ(cinematic->transform().position(), Vector3(40.0f, 5.0f, 0.0f));
     EXPECT_EQ(minimap->transform().position(), Vector3(20.0f, 100.0f, 30.0f));
@@ -172,13 +173,15 @@ TEST_F(TracksideCamerasTest, TheMinimapFollowsAsItIsTold) {
         LoadScene([&](eng::Scene&) {
             Player({30.0f, 2.0f, -40.0f}, 120.0f, {}, false);
             GameObject* m = GameObject::Create("Minimap");
-            m->transform().SetPositionAndRotation({0.0f, 80.0f, 0.0f}, eng::Quaternion::Euler(60.0f, 0.0f, 0.0f));
+            m->transform().SetPositionAndRotation({0.0f, 80.0f, 0.0f},
+                                                  eng::Quaternion::Euler(60.0f, 0.0f, 0.0f));
             minimap = m->AddComponent<MinimapFollowTarget>();
             minimap->followPosition = c.position;
             minimap->followRotation = c.rotation;
         });
         RunFrames(2);
-        const Vector3 want = c.position ? Vector3{30.0f, minimap->height, -40.0f} : Vector3{0.0f, 80.0f, 0.0f};
+        const Vector3 want =
+            c.position ? Vector3{30.0f, minimap->height, -40.0f} : Vector3{0.0f, 80.0f, 0.0f};
         EXPECT_LT((minimap->transform().position() - want).magnitude(), 1e-3f) << c.position << c.rotation;
         const Vector3 e = minimap->transform().eulerAngles();
         EXPECT_NEAR(e.x, 60.0f, 0.01f) << "its own pitch kept";
