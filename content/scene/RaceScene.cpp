@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/catalogue/Catalogue.h"
-#include "content/scene/RaceCameras.h"
+#include "content/scene/RaceCameraRig.h"
 #include "content/scene/TrackInfo.h"
 #include "content/tracks/TrackLayout.h"
 #include "engine/core/GameObject.h"
@@ -18,7 +18,7 @@
 #include "game/race/track/Checkpoint.h"
 #include "game/race/track/CheckpointContainer.h"
 #include "game/race/track/SpawnpointContainer.h"
-#include "game/vehicles/CarFollowCamera.h"
+#include "game/vehicles/InputManager.h"
 
 namespace content {
 
@@ -142,15 +142,8 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     WireGates(info, *manager);
     GameObject::Create("RankManager")->AddComponent<game::RankManager>();
 
-    // The grid view until the countdown, then the player's truck from behind.
-    if (GameObject* camera = GameObject::Find("Main Camera")) {
-        auto* follow = camera->AddComponent<game::CarFollowCamera>();
-        follow->SetEnabled(false);
-        auto* cameras = camera->AddComponent<RaceCameras>();
-        cameras->gridPosition = camera->transform().position();
-        cameras->gridRotation = camera->transform().rotation();
-        cameras->follow = follow;
-    }
+    if (!game::InputManager::instance) GameObject::Create("InputManager")->AddComponent<game::InputManager>();
+    RaceCameraRig::Build(info);
 }
 
 }  // namespace content

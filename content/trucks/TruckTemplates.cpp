@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/cameras/ChildCameraPosition.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/RouteFollower.h"
 #include "game/race/Statistics.h"
@@ -30,11 +31,25 @@ TruckOptions Dressed(int index, std::string name) {
     return o;
 }
 
+// The player camera's mounts: the bonnet view, then the driver's seat, which the player may look
+// around from.
+void AddCameraMounts(GameObject& truck, const TruckModel& m) {
+    eng::Transform* mounts = truck.transform().Find("CameraPositions");
+    if (!mounts) return;
+    if (eng::Transform* hood = mounts->Find("Hood"))
+        hood->gameObject().AddComponent<game::ChildCameraPosition>()->mode = game::CameraMode::Fixed;
+    GameObject* seat = GameObject::Create("Cockpit", mounts);
+    seat->transform().SetLocalPosition({-0.4f, m.roofHeight - 0.37f, m.cabBoxCentre.z + 0.1f});
+    seat->AddComponent<game::ChildCameraPosition>()->mode = game::CameraMode::FirstPerson;
+}
+
 // A driving truck: the row of the stats table sets its weight before it is built and its drive after.
 GameObject* BuildDriven(const TruckStyle& style, TruckOptions o, int index) {
     const TruckStats& stats = TruckStats::ForIndex(index);
     o.mass = stats.mass;
-    GameObject* truck = TruckBuilder::Build(TruckModel::Build(style), o);
+    const TruckModel model = TruckModel::Build(style);
+    GameObject* truck = TruckBuilder::Build(model, o);
+    AddCameraMounts(*truck, model);
     if (auto* drive = truck->GetComponent<game::CarDrive>()) stats.ApplyTo(*drive, style.wheelRadius);
     // A racer's progress and statistics; both idle outside a race.
     truck->AddComponent<game::Statistics>()->racerDetails.vehicleName = o.name;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MirrorKit.h"
+#include "tests/game/cameras/mirror/MirrorKit.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"

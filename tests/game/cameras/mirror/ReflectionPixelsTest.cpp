@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "MirrorKit.h"
+#include "tests/game/cameras/mirror/MirrorKit.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "game/cameras/Reflection.h"
