@@ -5,8 +5,11 @@
 
 #include "content/catalogue/Catalogue.h"
 #include "content/scene/RaceCameras.h"
+#include "content/scene/RaceCommandLine.h"
+#include "content/scene/RaceVehicleChoice.h"
 #include "content/scene/TrackInfo.h"
 #include "content/tracks/TrackLayout.h"
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -19,6 +22,8 @@
 #include "game/race/track/CheckpointContainer.h"
 #include "game/race/track/SpawnpointContainer.h"
 #include "game/vehicles/CarFollowCamera.h"
+#include "game/vehicles/InputManager.h"
+#include "game/vehicles/PlayerControl.h"
 
 namespace content {
 
@@ -125,6 +130,13 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     manager->checkpointContainer = info.checkpointContainer;
     manager->timeTrialStartPoint = info.timeTrialStartPoint;
     manager->playerCar = eng::Resources::Load("PlayerVehicles/Buggy0");
+    const std::string vehicle = RaceCommandLine::PlayerTemplate(eng::Application::options());
+    if (GameObject* chosen = vehicle.empty() ? nullptr : eng::Resources::Load(vehicle)) {
+        holder->AddComponent<RaceVehicleChoice>()->playerCar = chosen;
+        // A vehicle driven through PlayerControl (the motorbike) needs the scene's input manager.
+        if (chosen->GetComponent<game::PlayerControl>() && !game::InputManager::instance)
+            GameObject::Create("InputManager")->AddComponent<game::InputManager>();
+    }
     for (int i = 0; i < 4; ++i)
         manager->opponentCars.emplace_back(eng::Resources::Load("AIVehicles/Buggy" + std::to_string(i)));
     manager->loadRacePreferences = true;
