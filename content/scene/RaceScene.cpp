@@ -23,6 +23,7 @@
 #include "game/race/track/SpawnpointContainer.h"
 #include "game/vehicles/CarFollowCamera.h"
 #include "game/vehicles/InputManager.h"
+#include "game/vehicles/Motorbike_Controller.h"
 #include "game/vehicles/PlayerControl.h"
 
 namespace content {
@@ -131,7 +132,8 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     manager->timeTrialStartPoint = info.timeTrialStartPoint;
     manager->playerCar = eng::Resources::Load("PlayerVehicles/Buggy0");
     const std::string vehicle = RaceCommandLine::PlayerTemplate(eng::Application::options());
-    if (GameObject* chosen = vehicle.empty() ? nullptr : eng::Resources::Load(vehicle)) {
+    GameObject* chosen = vehicle.empty() ? nullptr : eng::Resources::Load(vehicle);
+    if (chosen) {
         holder->AddComponent<RaceVehicleChoice>()->playerCar = chosen;
         // A vehicle driven through PlayerControl (the motorbike) needs the scene's input manager.
         if (chosen->GetComponent<game::PlayerControl>() && !game::InputManager::instance)
@@ -158,6 +160,11 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     if (GameObject* camera = GameObject::Find("Main Camera")) {
         auto* follow = camera->AddComponent<game::CarFollowCamera>();
         follow->SetEnabled(false);
+        if (chosen && chosen->GetComponent<game::Motorbike_Controller>()) {  // closer in on the small bike
+            follow->distance = 4.5f;
+            follow->height = 1.9f;
+            follow->lookHeight = 1.1f;
+        }
         auto* cameras = camera->AddComponent<RaceCameras>();
         cameras->gridPosition = camera->transform().position();
         cameras->gridRotation = camera->transform().rotation();

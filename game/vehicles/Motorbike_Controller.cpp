@@ -35,6 +35,9 @@ constexpr float kHelperMaxTurn = 10.0f;    // degrees of yaw per step the helper
 constexpr float kSlipstreamSpeed = 40.0f;  // speed unit
 constexpr float kCrashSpeed = 5.0f;        // m/s of relative speed
 constexpr float kDriftSlip = 0.2f;
+constexpr float kRadPerRpm = 6.2831853f / 60.0f;
+constexpr float kSpinSlip = 0.15f;   // share of the ground speed a driven wheel may run ahead
+constexpr float kSpinMargin = 1.5f;  // m/s it may run ahead from rest
 
 void ForEachEffect(eng::GameObject* group, auto&& fn) {
     if (!group) return;
@@ -196,6 +199,15 @@ void Motorbike_Controller::FixedUpdate() {
     velocityDir = transform().InverseTransformDirection(body->velocity());
 }
 
+// A rear wheel spinning well past the ground gets no more torque until it grips again: the heavy
+// wheel would otherwise store the spin and keep driving the bike once the throttle is closed.
+bool Motorbike_Controller::Outruns(const eng::WheelCollider& wheel, float torque) const {
+    if (torque == 0.0f) return false;
+    const float way = torque > 0.0f ? 1.0f : -1.0f;
+    const float surface = wheel.rpm() * kRadPerRpm * wheel.radius() * way;
+    return surface > ForwardVelocity() * way * (1.0f + kSpinSlip) + kSpinMargin;
+}
+
 float Motorbike_Controller::ForwardVelocity() const {
     const eng::Rigidbody* body = rigid.get();
     return body ? Vector3::Dot(body->velocity(), transform().forward()) : 0.0f;
@@ -204,7 +216,10 @@ float Motorbike_Controller::ForwardVelocity() const {
 void Motorbike_Controller::Ride(float dt) {
     eng::WheelCollider* rear = rearWheelCollider.get();
     eng::WheelCollider* front = frontWheelCollider.get();
-    if (rear && currentSpeed <= speedLimit) rear->SetMotorTorque(engineTorque * (reversing ? -brakeInput : motorInput));
+    if (rear && currentSpeed <= speedLimit) {
+        const float torque = engineTorque * (reversing ? -brakeInput : motorInput);
+        rear->SetMotorTorque(Outruns(*rear, torque) ? 0.0f : torque);
+    }
 
     const float narrowing = topSpeed > 0.0f ? Mathf::Clamp01(currentSpeed / (3.0f * topSpeed)) : 1.0f;
     currentSteerAngle = Mathf::Lerp(maxSteerAngle, maxSteerAngle * 0.5f, narrowing);

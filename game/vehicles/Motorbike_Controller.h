@@ -132,6 +132,7 @@ private:
     void Lean(float dt);
     void ShowBrakeLights(bool on);
     float ForwardVelocity() const;
+    bool Outruns(const eng::WheelCollider& wheel, float torque) const;
 
     float frontSteer_ = 0.0f;
     std::array<float, 2> spin_{};  // visible wheels' turn about their axles, degrees
