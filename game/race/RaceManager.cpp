@@ -75,6 +75,7 @@ void RaceManager::Awake() {
         if (instance) instance->PauseRace();
     };
     Motorbike_Controller::raceManagerPresent = [] { return instance != nullptr; };
+    Motorbike_Controller::isRacer = [](const eng::GameObject& go) { return go.GetComponent<Statistics>() != nullptr; };
     if (loadRacePreferences) {
         if (auto* loader = eng::GameObject::FindObjectOfType<DataLoader>())
             loader->LoadRacePreferences();
@@ -102,6 +103,7 @@ void RaceManager::OnDestroy() {
     PlayerControl::raceManagerRespawn = nullptr;
     PlayerControl::raceManagerPause = nullptr;
     Motorbike_Controller::raceManagerPresent = nullptr;
+    Motorbike_Controller::isRacer = nullptr;
 }
 
 void RaceManager::AdjustForRaceType() {

@@ -109,6 +109,7 @@ void Motorbike_Controller::FindParts() {
             setUpWheel(*wheel, kWheelMass, kWheelSpring, kWheelDamper);
         } else {
             wheel->SetMass(kWheelMass);
+            wheel->SetWheelDampingRate(1.0f);
             eng::JointSpring spring = wheel->suspensionSpring();
             spring.spring = kWheelSpring;
             spring.damper = kWheelDamper;
