@@ -161,10 +161,10 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
         auto* follow = camera->AddComponent<game::CarFollowCamera>();
         follow->SetEnabled(false);
         if (chosen && chosen->GetComponent<game::Motorbike_Controller>()) {  // closer in on the small bike
-            follow->distance = 3.4f;
+            follow->distance = 3.0f;
             follow->height = 1.7f;
             follow->lookHeight = 1.0f;
-            follow->speedPullBack = 1.5f;
+            follow->speedPullBack = 0.8f;
         }
         auto* cameras = camera->AddComponent<RaceCameras>();
         cameras->gridPosition = camera->transform().position();
