@@ -63,7 +63,8 @@ TwoBoneIK::Result TwoBoneIK::Solve(const Vector3& root, const Vector3& mid, cons
     if (bend == Vector3::zero()) bend = Perpendicular(dir);
 
     // Law of cosines for the angle at the root.
-    const float cosRoot = std::clamp((upper * upper + d * d - lower * lower) / (2.0f * upper * d), -1.0f, 1.0f);
+    const float cosRoot =
+        std::clamp((upper * upper + d * d - lower * lower) / (2.0f * upper * d), -1.0f, 1.0f);
     const float sinRoot = std::sqrt(std::max(0.0f, 1.0f - cosRoot * cosRoot));
     r.mid = root + dir * (upper * cosRoot) + bend * (upper * sinRoot);
     r.end = root + dir * d;

@@ -45,7 +45,8 @@ void IKRacer::Update() {
         steer = light->steer;
     if (eng::Transform* look = driverLookTarget.get()) {
         eng::Vector3 p = look->localPosition();
-        p.x = eng::Mathf::Lerp(p.x, initialDriverLookX + steer, eng::Mathf::Clamp01(3.0f * eng::Time::deltaTime()));
+        p.x = eng::Mathf::Lerp(p.x, initialDriverLookX + steer,
+                               eng::Mathf::Clamp01(3.0f * eng::Time::deltaTime()));
         look->SetLocalPosition(p);
     }
 }

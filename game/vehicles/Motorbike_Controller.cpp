@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collision.h"
-#include "engine/core/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
@@ -27,7 +27,7 @@ constexpr float kMetresToMph = 2.237f;
 constexpr float kMetresToKph = 3.6f;
 constexpr float kWheelMass = 150.0f, kWheelSpring = 60000.0f, kWheelDamper = 4500.0f;
 constexpr float kLastGearMargin = 60.0f;  // the last gear's threshold above the top speed
-constexpr float kReverseLimit = 10.0f;     // speed unit
+constexpr float kReverseLimit = 10.0f;    // speed unit
 constexpr float kCoastForce = 250.0f;
 constexpr float kCoastAbove = 1.0f;        // m/s
 constexpr float kStill = 0.01f;            // m/s of forward velocity
@@ -62,7 +62,8 @@ void Motorbike_Controller::Awake() {
 void Motorbike_Controller::Start() {
     eng::Rigidbody* body = rigid.get();
     if (!body) {
-        eng::Log::Warning("Motorbike_Controller on '" + gameObject().name() + "' has no Rigidbody: it will not ride");
+        eng::Log::Warning("Motorbike_Controller on '" + gameObject().name() +
+                          "' has no Rigidbody: it will not ride");
     } else {
         body->SetCenterOfMass(centerOfMass);
         body->SetConstraints(eng::RigidbodyConstraints::FreezeRotationZ);
@@ -117,7 +118,8 @@ void Motorbike_Controller::FindParts() {
         }
     }
     if (!frontWheelCollider || !rearWheelCollider)
-        eng::Log::Warning("Motorbike '" + gameObject().name() + "' is missing a physics wheel: it will not ride");
+        eng::Log::Warning("Motorbike '" + gameObject().name() +
+                          "' is missing a physics wheel: it will not ride");
 }
 
 void Motorbike_Controller::BuildGears() {
@@ -128,7 +130,8 @@ void Motorbike_Controller::BuildGears() {
     }
     gearSpeeds.assign(static_cast<size_t>(numberOfGears), 0.0f);
     for (int i = 0; i < numberOfGears; ++i)
-        gearSpeeds[static_cast<size_t>(i)] = topSpeed * static_cast<float>(i) / static_cast<float>(numberOfGears);
+        gearSpeeds[static_cast<size_t>(i)] =
+            topSpeed * static_cast<float>(i) / static_cast<float>(numberOfGears);
     gearSpeeds.back() = topSpeed + kLastGearMargin;
     currentGear = 1;
 }
@@ -138,7 +141,8 @@ void Motorbike_Controller::Update() {
     EngineSound();
     WheelEffects();
     AlignWheels(eng::Time::deltaTime());
-    if (const eng::Rigidbody* body = rigid.get()) currentSpeed = Mathf::Round(ToUnit(body->velocity().magnitude()));
+    if (const eng::Rigidbody* body = rigid.get())
+        currentSpeed = Mathf::Round(ToUnit(body->velocity().magnitude()));
 }
 
 void Motorbike_Controller::ShiftGears() {
@@ -149,7 +153,8 @@ void Motorbike_Controller::ShiftGears() {
     // Nitro or one long frame can carry the speed past the last threshold; the gear stays the top one.
     if (currentSpeed >= gearSpeeds[static_cast<size_t>(currentGear)] && rear && rear->rpm() > 0.0f)
         currentGear = std::min(currentGear + 1, top);
-    if (currentSpeed < gearSpeeds[static_cast<size_t>(currentGear - 1)]) currentGear = std::max(currentGear - 1, 1);
+    if (currentSpeed < gearSpeeds[static_cast<size_t>(currentGear - 1)])
+        currentGear = std::max(currentGear - 1, 1);
 }
 
 void Motorbike_Controller::EngineSound() {
@@ -171,7 +176,8 @@ void Motorbike_Controller::WheelEffects() {
         shouldEmit[i] = grounded && (std::fabs(hit.forwardSlip) >= forwardSlipLimit ||
                                      std::fabs(hit.sidewaysSlip) >= sidewaySlipLimit);
         if (setShouldEmit) setShouldEmit(*wheel, shouldEmit[i]);
-        if (reportDrifting) reportDrifting(gameObject(), grounded && std::fabs(hit.sidewaysSlip) >= kDriftSlip);
+        if (reportDrifting)
+            reportDrifting(gameObject(), grounded && std::fabs(hit.sidewaysSlip) >= kDriftSlip);
     }
 }
 
@@ -186,7 +192,8 @@ void Motorbike_Controller::AlignWheels(float dt) {
         visible->SetLocalRotation(Quaternion::Euler(spin_[i], yaw, 0.0f));
     }
     // The bars sit on the leaning chassis; they turn with the front wheel about the chassis's axes.
-    if (eng::Transform* bars = handlebars.get()) bars->SetLocalRotation(Quaternion::Euler(0.0f, frontSteer_, 0.0f));
+    if (eng::Transform* bars = handlebars.get())
+        bars->SetLocalRotation(Quaternion::Euler(0.0f, frontSteer_, 0.0f));
 }
 
 void Motorbike_Controller::FixedUpdate() {

@@ -48,8 +48,8 @@ public:
     SpeedUnit speedUnit = SpeedUnit::KPH;
     eng::Ref<eng::Transform> frontWheelTransform, rearWheelTransform;
     eng::Ref<eng::WheelCollider> frontWheelCollider, rearWheelCollider;
-    std::vector<eng::Ref<eng::Transform>> wheeltransformList;   // [front, rear], built at start
-    std::vector<eng::Ref<eng::WheelCollider>> wheelColliders;   // [front, rear], built at start
+    std::vector<eng::Ref<eng::Transform>> wheeltransformList;  // [front, rear], built at start
+    std::vector<eng::Ref<eng::WheelCollider>> wheelColliders;  // [front, rear], built at start
     std::array<bool, 2> shouldEmit{};  // each wheel's skid switch, [front, rear], as last written
 
     float forwardSlipLimit = 0.4f;

@@ -59,7 +59,8 @@ TEST(TwoBoneIK, OutOfReachTargetsGetTheLimbPointedAtThemWithoutNaN) {
         const Vector3 toTarget = c.target - kRoot;
         if (toTarget.magnitude() > kUpper + kLower) {
             EXPECT_FALSE(r.reached) << c.what;
-            EXPECT_NEAR(Vector3::Distance(kRoot, r.end), kUpper + kLower, 1e-3f) << c.what << ": stretched out";
+            EXPECT_NEAR(Vector3::Distance(kRoot, r.end), kUpper + kLower, 1e-3f)
+                << c.what << ": stretched out";
             EXPECT_GT(Vector3::Dot((r.end - kRoot).normalized(), toTarget.normalized()), 0.9999f) << c.what;
         }
     }
@@ -106,9 +107,10 @@ Arm BuildArm() {
     eng::GameObject* hand = eng::GameObject::Create("Hand", &lower->transform());
     hand->transform().SetLocalPosition(kEnd - kMid);
     auto* animator = rig->AddComponent<eng::Animator>();
-    animator->limbs[static_cast<size_t>(eng::AvatarIKGoal::RightHand)] = {&upper->transform(), &lower->transform(),
-                                                                         &hand->transform(), {0, 1, 0}};
-    return {animator, rig->AddComponent<GoalSetter>(), &upper->transform(), &lower->transform(), &hand->transform()};
+    animator->limbs[static_cast<size_t>(eng::AvatarIKGoal::RightHand)] = {
+        &upper->transform(), &lower->transform(), &hand->transform(), {0, 1, 0}};
+    return {animator, rig->AddComponent<GoalSetter>(), &upper->transform(), &lower->transform(),
+            &hand->transform()};
 }
 
 TEST_F(AnimatorChain, PutsTheHandOnItsGoalEveryFrameFromTheRestPose) {

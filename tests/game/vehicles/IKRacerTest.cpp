@@ -33,7 +33,9 @@ protected:
     static IKRacer& Rider(Motorbike_Controller& bike) {
         return *bike.transform().Find("Chassis/Rider")->gameObject().GetComponent<IKRacer>();
     }
-    static Transform& Part(Motorbike_Controller& bike, const char* path) { return *bike.transform().Find(path); }
+    static Transform& Part(Motorbike_Controller& bike, const char* path) {
+        return *bike.transform().Find(path);
+    }
 
     struct Reach {
         const char* bone;
@@ -41,7 +43,8 @@ protected:
     };
     static constexpr Reach kLimbs[] = {
         {"Chassis/Rider/Hips/Spine/LeftUpperArm/LeftLowerArm/LeftHand", "Chassis/Handlebars/LeftHandTarget"},
-        {"Chassis/Rider/Hips/Spine/RightUpperArm/RightLowerArm/RightHand", "Chassis/Handlebars/RightHandTarget"},
+        {"Chassis/Rider/Hips/Spine/RightUpperArm/RightLowerArm/RightHand",
+         "Chassis/Handlebars/RightHandTarget"},
         {"Chassis/Rider/Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot", "Chassis/LeftPeg"},
         {"Chassis/Rider/Hips/RightUpperLeg/RightLowerLeg/RightFoot", "Chassis/RightPeg"},
     };
@@ -58,7 +61,8 @@ TEST_F(IKRacerTest, HandsStayOnTheGripsAndFeetOnThePegsThroughATurn) {
     for (int i = 0; i < 60; ++i) {
         RunFrames(1);
         for (const Reach& r : kLimbs)
-            ASSERT_LT(Vector3::Distance(Part(bike, r.bone).position(), Part(bike, r.target).position()), 2e-3f)
+            ASSERT_LT(Vector3::Distance(Part(bike, r.bone).position(), Part(bike, r.target).position()),
+                      2e-3f)
                 << r.bone << " at frame " << i << ", lean " << bike.lean;
     }
     EXPECT_GT(std::fabs(bike.lean), 5.0f) << "the test saw the chassis leaning";
@@ -72,8 +76,8 @@ TEST_F(IKRacerTest, WithoutIKTheLimbsKeepTheirModelledPose) {
     rider.enableIK = false;
     RunFrames(2);
     const eng::Animator& animator = *rider.animator;
-    for (eng::AvatarIKGoal g : {eng::AvatarIKGoal::LeftHand, eng::AvatarIKGoal::RightHand, eng::AvatarIKGoal::LeftFoot,
-                                eng::AvatarIKGoal::RightFoot}) {
+    for (eng::AvatarIKGoal g : {eng::AvatarIKGoal::LeftHand, eng::AvatarIKGoal::RightHand,
+                                eng::AvatarIKGoal::LeftFoot, eng::AvatarIKGoal::RightFoot}) {
         EXPECT_EQ(animator.GetIKPositionWeight(g), 0.0f);
         EXPECT_EQ(animator.GetIKRotationWeight(g), 0.0f);
     }
@@ -115,7 +119,8 @@ TEST_F(IKRacerTest, FingersCopyTheReferenceHandUpToTheShorterOfTheTwo) {
             std::vector<Transform*> bones;
             for (int i = 0; i < n; ++i) {
                 parent = &eng::GameObject::Create("Finger" + std::to_string(i), parent)->transform();
-                parent->SetLocalRotation(eng::Quaternion::Euler(angle * static_cast<float>(i + 1), 0.0f, 0.0f));
+                parent->SetLocalRotation(
+                    eng::Quaternion::Euler(angle * static_cast<float>(i + 1), 0.0f, 0.0f));
                 bones.push_back(parent);
             }
             hand->transform().SetLocalRotation(eng::Quaternion::Euler(0.0f, angle, 0.0f));

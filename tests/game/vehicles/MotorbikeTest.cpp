@@ -42,7 +42,8 @@ protected:
         LoadScene([&](eng::Scene&) {
             BuildGround();
             const eng::GameObject* original = eng::Resources::Load("PlayerVehicles/Motorbike");
-            eng::GameObject* go = eng::Instantiate(*original, {0.0f, 0.2f, 0.0f}, eng::Quaternion::identity());
+            eng::GameObject* go =
+                eng::Instantiate(*original, {0.0f, 0.2f, 0.0f}, eng::Quaternion::identity());
             bike = go->GetComponent<Motorbike_Controller>();
             bike->controllable = true;
             if (tune) tune(*bike);
@@ -85,7 +86,7 @@ TEST_F(MotorbikeTest, GearThresholdsRunUpToTheTopSpeedAndTheLastSitsSixtyAbove) 
         {150.0f, 6, {0, 25, 50, 75, 100, 210}},
         {100.0f, 4, {0, 25, 50, 160}},
         {80.0f, 2, {0, 140}},
-        {80.0f, 1, {0, 140}},   // one gear has nothing to shift to: two are used
+        {80.0f, 1, {0, 140}},  // one gear has nothing to shift to: two are used
         {80.0f, 0, {0, 140}},
         {0.0f, 3, {0, 0, 60}},  // a bike that may not move still has its gears
     };
@@ -135,7 +136,8 @@ TEST_F(MotorbikeTest, SteeringNarrowsToHalfAtThreeTimesTheTopSpeed) {
         float speed, steerInput, wantAngle;
     };
     const Case cases[] = {
-        {0, 1, 30}, {225, 1, 22.5f}, {450, 1, 15}, {900, -1, -15}, {0, -2, -30},  // input past full lock
+        {0, 1, 30},         {225, 1, 22.5f}, {450, 1, 15},
+        {900, -1, -15},     {0, -2, -30},  // input past full lock
         {150, 0.5f, 12.5f},
     };
     Motorbike_Controller& bike = BareBike();
@@ -150,14 +152,15 @@ TEST_F(MotorbikeTest, SteeringNarrowsToHalfAtThreeTimesTheTopSpeed) {
 
 TEST_F(MotorbikeTest, CoastingPushesAgainstTheTravelAboveOneMetrePerSecond) {
     struct Case {
-        float forward;    // m/s along the bike
+        float forward;  // m/s along the bike
         float motor, brake;
         float wantForce;  // N along the bike from the ride (drag aside)
     };
     const Case cases[] = {
-        {5.0f, 0, 0, -250},  {-5.0f, 0, 0, 250},   // against the way it rolls
-        {0.8f, 0, 0, 0},                            // too slow to coast
-        {5.0f, 0, 0.5f, -8000},                     // the brake pushes instead
+        {5.0f, 0, 0, -250},
+        {-5.0f, 0, 0, 250},      // against the way it rolls
+        {0.8f, 0, 0, 0},         // too slow to coast
+        {5.0f, 0, 0.5f, -8000},  // the brake pushes instead
     };
     for (const Case& c : cases) {
         Motorbike_Controller& bike = BareBike([](Motorbike_Controller& b) {
@@ -221,15 +224,16 @@ TEST_F(MotorbikeTest, CrashSoundsOnlyFromHardHitsAndLouderWithSpeed) {
         bool wantSound;
         float wantVolume;  // when the bike's reading is the launch speed
     };
-    const Case cases[] = {{10.0f, false, 0.0f}, {60.0f, true, 55.0f / 95.0f}, {100.0f, true, 1.0f},
-                          {150.0f, true, 1.0f}};
+    const Case cases[] = {
+        {10.0f, false, 0.0f}, {60.0f, true, 55.0f / 95.0f}, {100.0f, true, 1.0f}, {150.0f, true, 1.0f}};
     for (const Case& c : cases) {
         struct Played {
             float volume, minDistance, speed;
         };
         std::vector<Played> played;
         Motorbike_Controller* bike = nullptr;
-        Motorbike_Controller::playClip = [&](std::shared_ptr<eng::AudioClip> clip, Vector3, float volume, float min) {
+        Motorbike_Controller::playClip = [&](std::shared_ptr<eng::AudioClip> clip, Vector3, float volume,
+                                             float min) {
             ASSERT_NE(clip, nullptr);
             played.push_back({volume, min, bike->currentSpeed});
         };
