@@ -259,18 +259,20 @@ TEST_F(MotorbikeTest, CrashSoundsOnlyFromHardHitsAndLouderWithSpeed) {
     }
 }
 
-TEST_F(MotorbikeTest, AcceleratesAndStaysUprightOnAStraight) {
+TEST_F(MotorbikeTest, AcceleratesToTheLimiterAndStaysUprightOnAStraight) {
     Motorbike_Controller& bike = RideBike();
     bike.motorInput = 1.0f;
     float last = 0.0f;
-    for (int second = 0; second < 8; ++second) {
-        RunSeconds(1.0);
-        EXPECT_GT(Vector3::Dot(bike.transform().up(), Vector3::up()), 0.995f) << "at " << second << " s";
-        EXPECT_GE(bike.currentSpeed, last) << "at " << second << " s";
+    for (int step = 0; step < 8 * 50; ++step) {
+        RunFrames(1);
+        ASSERT_GT(Vector3::Dot(bike.transform().up(), Vector3::up()), 0.995f) << "at step " << step;
+        ASSERT_LE(bike.currentSpeed, bike.topSpeed + 1.0f) << "the limiter holds, step " << step;
+        // Gaining all the way, until the limiter takes over just under the top speed.
+        ASSERT_GE(bike.currentSpeed, std::min(last, bike.topSpeed - 2.0f)) << "at step " << step;
         last = bike.currentSpeed;
     }
-    EXPECT_GT(bike.currentSpeed, 80.0f);
-    EXPECT_GE(bike.currentGear, 3);
+    EXPECT_GE(bike.currentSpeed, bike.topSpeed - 2.0f);
+    EXPECT_EQ(bike.currentGear, bike.numberOfGears - 1);
     EXPECT_LT(std::fabs(bike.transform().position().x), 2.0f) << "kept its line";
     EXPECT_LT(std::fabs(bike.lean), 2.0f) << "no lean on a straight";
 }
