@@ -83,7 +83,7 @@ eng::Camera* Minimap(TrackInfo& info) {
 
 }  // namespace
 
-void RaceCameraRig::Build(TrackInfo& info) {
+game::PlayerCamera* RaceCameraRig::Build(TrackInfo& info) {
     // The track's main camera stands where the grid is best seen.
     GameObject* main = GameObject::Find("Main Camera");
     if (!main) {
@@ -119,6 +119,7 @@ void RaceCameraRig::Build(TrackInfo& info) {
     manager->playerCamera = player;
     manager->cinematicCamera = cinematic;
     manager->minimapCamera = Minimap(info);
+    return chase;
 }
 
 }  // namespace content

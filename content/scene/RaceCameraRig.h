@@ -1,5 +1,9 @@
 #pragma once
 
+namespace game {
+class PlayerCamera;
+}
+
 namespace content {
 
 class TrackInfo;
@@ -8,7 +12,7 @@ class TrackInfo;
 // player camera behind the player's truck, the trackside cinematic camera on the track's camera
 // points, the minimap in a screen corner, and the camera manager that switches them.
 struct RaceCameraRig {
-    static void Build(TrackInfo& info);
+    static game::PlayerCamera* Build(TrackInfo& info);  // the chase camera, to fit it to the vehicle
 };
 
 }  // namespace content

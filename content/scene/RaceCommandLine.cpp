@@ -5,13 +5,15 @@
 #include "engine/app/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Format.h"
+#include "content/kit/TruckStyle.h"
 #include "game/race/RacePreferences.h"
 
 namespace content {
 
 namespace {
 
-constexpr std::string_view kRaceType = "--race-type", kLaps = "--laps", kOpponents = "--opponents";
+constexpr std::string_view kRaceType = "--race-type", kLaps = "--laps", kOpponents = "--opponents",
+                           kVehicle = "--vehicle";
 constexpr int kTracks = 10;
 constexpr int kMaxOpponents = 7;  // the grids hold eight trucks
 constexpr int kMaxLaps = 1000;
@@ -34,6 +36,19 @@ std::string RaceTypeList() {
         list += game::RaceManager::RaceTypeName(static_cast<game::RaceManager::RaceType>(t));
     }
     return list;
+}
+
+std::string VehicleList() {
+    std::string list;
+    for (int i = 0; i < TruckStyle::kCount; ++i) list += "Buggy" + std::to_string(i) + ", ";
+    return list + "Motorbike";
+}
+
+bool KnownVehicle(const std::string& name) {
+    if (name == "Motorbike") return true;
+    for (int i = 0; i < TruckStyle::kCount; ++i)
+        if (name == "Buggy" + std::to_string(i)) return true;
+    return false;
 }
 
 bool ReadWhole(const std::string* text, int min, int max, int& out) {
@@ -75,10 +90,21 @@ std::string RaceCommandLine::Read(const eng::AppOptions& o, Choice& choice) {
             return "--opponents needs a whole number from 0 to " + std::to_string(kMaxOpponents);
         choice.opponents = opponents;
     }
-    const bool any = choice.raceType || choice.laps || choice.opponents;
+    if (Given(o, kVehicle)) {
+        const std::string* text = ValueOf(o, kVehicle);
+        if (!text || !KnownVehicle(*text)) return "--vehicle needs one of " + VehicleList();
+        choice.vehicle = *text;
+    }
+    const bool any = choice.raceType || choice.laps || choice.opponents || choice.vehicle;
     if (any && !IsRaceTrack(o.scene))
-        return "--race-type, --laps and --opponents need --scene \"Track # 1\" ... \"Track # " +
+        return "--race-type, --laps, --opponents and --vehicle need --scene \"Track # 1\" ... \"Track # " +
                std::to_string(kTracks) + "\"";
+    return {};
+}
+
+std::string RaceCommandLine::PlayerTemplate(const eng::AppOptions& o) {
+    Choice choice;
+    if (Read(o, choice).empty() && choice.vehicle) return "PlayerVehicles/" + *choice.vehicle;
     return {};
 }
 
@@ -90,6 +116,8 @@ void RaceCommandLine::Register() {
     eng::Application::AddValueFlag(std::string(kLaps), "N", "laps of the race on the track (1..1000)", Check);
     eng::Application::AddValueFlag(std::string(kOpponents), "N", "computer racers on the track (0..7)",
                                    Check);
+    eng::Application::AddValueFlag(std::string(kVehicle), "NAME",
+                                   "the player's vehicle on the track: Buggy0 ... Buggy5 or Motorbike", Check);
     // As the menu does before it loads a track: race mode, the chosen truck, the chosen set-up.
     eng::Application::AddStartStep([] {
         const eng::AppOptions& o = eng::Application::options();

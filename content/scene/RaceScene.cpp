@@ -5,8 +5,11 @@
 
 #include "content/catalogue/Catalogue.h"
 #include "content/scene/RaceCameraRig.h"
+#include "content/scene/RaceCommandLine.h"
+#include "content/scene/RaceVehicleChoice.h"
 #include "content/scene/TrackInfo.h"
 #include "content/tracks/TrackLayout.h"
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -18,7 +21,9 @@
 #include "game/race/track/Checkpoint.h"
 #include "game/race/track/CheckpointContainer.h"
 #include "game/race/track/SpawnpointContainer.h"
+#include "game/cameras/PlayerCamera.h"
 #include "game/vehicles/InputManager.h"
+#include "game/vehicles/Motorbike_Controller.h"
 
 namespace content {
 
@@ -125,6 +130,9 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     manager->checkpointContainer = info.checkpointContainer;
     manager->timeTrialStartPoint = info.timeTrialStartPoint;
     manager->playerCar = eng::Resources::Load("PlayerVehicles/Buggy0");
+    const std::string vehicle = RaceCommandLine::PlayerTemplate(eng::Application::options());
+    GameObject* chosen = vehicle.empty() ? nullptr : eng::Resources::Load(vehicle);
+    if (chosen) holder->AddComponent<RaceVehicleChoice>()->playerCar = chosen;
     for (int i = 0; i < 4; ++i)
         manager->opponentCars.emplace_back(eng::Resources::Load("AIVehicles/Buggy" + std::to_string(i)));
     manager->loadRacePreferences = true;
@@ -143,7 +151,12 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     GameObject::Create("RankManager")->AddComponent<game::RankManager>();
 
     if (!game::InputManager::instance) GameObject::Create("InputManager")->AddComponent<game::InputManager>();
-    RaceCameraRig::Build(info);
+    game::PlayerCamera* chase = RaceCameraRig::Build(info);
+    if (chase && chosen && chosen->GetComponent<game::Motorbike_Controller>()) {  // closer in on the small bike
+        chase->distance = 3.5f;
+        chase->height = 1.8f;
+        chase->lookAtHeight = 1.0f;
+    }
 }
 
 }  // namespace content

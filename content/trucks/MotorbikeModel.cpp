@@ -61,16 +61,19 @@ MotorbikeModel MotorbikeModel::Build(Color paint, Color suit) {
     Color helmet = paint;
     int hips = bone("Hips", -1, b.seat + Vector3{0.0f, 0.12f, 0.0f}, MeshShapes::Box({0, 0, 0}, {0.32f, 0.2f, 0.22f}, suit));
     int spine = bone("Spine", hips, {0.0f, 0.12f, 0.05f},
-                     MeshShapes::Slab({0, 0, 0}, {0.34f, 0.22f}, {0.0f, 0.42f, 0.12f}, {0.38f, 0.2f}, suit));
-    int head = bone("Head", spine, {0.0f, 0.55f, 0.16f}, MeshShapes::Ball(0.14f, 8, helmet));
-    (void)head;
+                     MeshShapes::Slab({0, 0, 0}, {0.34f, 0.22f}, {0.0f, 0.42f, 0.16f}, {0.38f, 0.2f}, suit));
+    // A helmet with a dark visor, so the way the rider looks shows.
+    MeshData helmetMesh = MeshShapes::Ball(0.14f, 8, helmet);
+    helmetMesh.Append(MeshShapes::Box({0.0f, 0.01f, 0.11f}, {0.2f, 0.08f, 0.06f}, kSeat));
+    bone("Head", spine, {0.0f, 0.55f, 0.2f}, std::move(helmetMesh));
     for (int side = -1; side <= 1; side += 2) {
         const char* s = side < 0 ? "Left" : "Right";
-        int upper = bone(std::string(s) + "UpperArm", spine, {side * 0.21f, 0.38f, 0.12f},
-                         MeshShapes::Bar({0, 0, 0}, {side * 0.05f, -0.12f, 0.22f}, 0.09f, suit));
-        int lower = bone(std::string(s) + "LowerArm", upper, {side * 0.05f, -0.12f, 0.22f},
-                         MeshShapes::Bar({0, 0, 0}, {side * 0.04f, 0.02f, 0.24f}, 0.08f, suit));
-        bone(std::string(s) + "Hand", lower, {side * 0.04f, 0.02f, 0.24f}, MeshShapes::Box({0, 0, 0}, {0.07f, 0.07f, 0.1f}, kSkin));
+        // Shoulders forward over the tank; the arms reach the grips at full lock, elbows bent.
+        int upper = bone(std::string(s) + "UpperArm", spine, {side * 0.21f, 0.36f, 0.26f},
+                         MeshShapes::Bar({0, 0, 0}, {side * 0.05f, -0.16f, 0.3f}, 0.09f, suit));
+        int lower = bone(std::string(s) + "LowerArm", upper, {side * 0.05f, -0.16f, 0.3f},
+                         MeshShapes::Bar({0, 0, 0}, {side * 0.04f, -0.1f, 0.26f}, 0.08f, suit));
+        bone(std::string(s) + "Hand", lower, {side * 0.04f, -0.1f, 0.26f}, MeshShapes::Box({0, 0, 0}, {0.07f, 0.07f, 0.1f}, kSkin));
         int thigh = bone(std::string(s) + "UpperLeg", hips, {side * 0.12f, -0.04f, 0.0f},
                          MeshShapes::Bar({0, 0, 0}, {side * 0.05f, -0.15f, 0.3f}, 0.12f, suit));
         int shin = bone(std::string(s) + "LowerLeg", thigh, {side * 0.05f, -0.15f, 0.3f},

@@ -13,6 +13,7 @@
 #include "game/race/RouteFollower.h"
 #include "game/race/Statistics.h"
 #include "game/vehicles/CarDrive.h"
+#include "game/vehicles/PlayerControl.h"
 
 namespace content {
 
@@ -117,6 +118,10 @@ void TruckTemplates::Register() {
         MotorbikeModel m = MotorbikeModel::Build(TruckStyle::ForIndex(1).body, eng::Color{0.15f, 0.2f, 0.3f, 1.0f});
         GameObject* bike = MotorbikeBuilder::Build(m, "Motorbike", ContentMaterials::Paint(1));
         bike->SetTag("Player");
+        // Races like a truck: the player's controls write its inputs; it keeps its statistics.
+        bike->AddComponent<game::PlayerControl>();
+        bike->AddComponent<game::Statistics>()->racerDetails.vehicleName = "Motorbike";
+        bike->AddComponent<game::ProgressTracker>();
         return bike;
     });
 }

@@ -19,6 +19,7 @@
 #include "game/race/RankManager.h"
 #include "game/race/StandingsLog.h"
 #include "game/race/Statistics.h"
+#include "game/vehicles/Motorbike_Controller.h"
 #include "game/vehicles/PlayerControl.h"
 #include "game/vehicles/VehicleDrive.h"
 #include "game/vehicles/VehicleDriveSettings.h"
@@ -73,6 +74,8 @@ void RaceManager::Awake() {
     PlayerControl::raceManagerPause = [] {
         if (instance) instance->PauseRace();
     };
+    Motorbike_Controller::raceManagerPresent = [] { return instance != nullptr; };
+    Motorbike_Controller::isRacer = [](const eng::GameObject& go) { return go.GetComponent<Statistics>() != nullptr; };
     if (loadRacePreferences) {
         if (auto* loader = eng::GameObject::FindObjectOfType<DataLoader>())
             loader->LoadRacePreferences();
@@ -99,6 +102,8 @@ void RaceManager::OnDestroy() {
     instance = nullptr;
     PlayerControl::raceManagerRespawn = nullptr;
     PlayerControl::raceManagerPause = nullptr;
+    Motorbike_Controller::raceManagerPresent = nullptr;
+    Motorbike_Controller::isRacer = nullptr;
 }
 
 void RaceManager::AdjustForRaceType() {
@@ -318,6 +323,7 @@ void RaceManager::StartRace() {
         std::vector<VehicleDrive*> drives;
         go.GetComponentsInChildren(drives, true);
         for (VehicleDrive* drive : drives) drive->canBeControlled = true;
+        if (auto* bike = go.GetComponent<Motorbike_Controller>()) bike->controllable = true;
         if (raceType == RaceType::Elimination) {
             const bool listed =
                 std::any_of(eliminationList.begin(), eliminationList.end(),

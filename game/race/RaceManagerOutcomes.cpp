@@ -19,6 +19,7 @@
 #include "game/race/RankManager.h"
 #include "game/race/StandingsLog.h"
 #include "game/race/Statistics.h"
+#include "game/vehicles/Motorbike_Controller.h"
 #include "game/vehicles/PlayerControl.h"
 #include "game/vehicles/VehicleDrive.h"
 
@@ -231,6 +232,7 @@ void RaceManager::DisableRacerInput(eng::GameObject& racer) {
         driver->SetEnabled(false);
     if (auto* stats = racer.GetComponent<Statistics>()) stats->finishedRace = true;
     if (auto* drive = racer.GetComponent<VehicleDrive>()) drive->canBeControlled = false;
+    if (auto* bike = racer.GetComponent<Motorbike_Controller>()) bike->controllable = false;
 }
 
 void RaceManager::CreateGhostVehicle(eng::GameObject& racer) {

@@ -8,6 +8,7 @@
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "game/vehicles/CarDrive.h"
+#include "game/vehicles/Motorbike_Controller.h"
 #include "game/vehicles/VehicleDrive.h"
 
 namespace game {
@@ -37,7 +38,9 @@ void RouteFollower::OnEnable() {
 void RouteFollower::Update() {
     RaceManager* manager = RaceManager::instance;
     auto* drive = GetComponent<VehicleDrive>();
-    if (!manager || !drive || !drive->canBeControlled) return;
+    auto* bike = drive ? nullptr : GetComponent<Motorbike_Controller>();
+    const bool controlled = drive ? drive->canBeControlled : bike && bike->controllable;
+    if (!manager || !controlled) return;
     auto* stats = GetComponent<Statistics>();
     auto* tracker = GetComponent<ProgressTracker>();
     eng::GameObject* marker = stats ? stats->target.get() : nullptr;
@@ -46,7 +49,7 @@ void RouteFollower::Update() {
     const eng::Transform& t = transform();
     const float angle = eng::Vector3::SignedAngle(
         Flat(t.forward()), Flat(marker->transform().position() - t.position()), eng::Vector3::up());
-    drive->steer = std::clamp(angle / 30.0f, -1.0f, 1.0f);
+    const float steer = std::clamp(angle / 30.0f, -1.0f, 1.0f);
 
     // Slower into the bends: the route's heading change over the next 40 m.
     float bend = 0.0f;
@@ -55,9 +58,18 @@ void RouteFollower::Update() {
                                    Flat(route->GetRoutePoint(tracker->progressDistance + 40.0f).direction));
     const float wanted = std::max(25.0f, targetSpeed - cornerSlowdown * bend);
     const float kmh = tracker->speed * 3.6f;
-    drive->throttle = kmh < wanted ? std::clamp((wanted - kmh) / 10.0f, 0.3f, 1.0f) : 0.0f;
-    drive->brake = kmh > wanted + 8.0f ? std::clamp((kmh - wanted) / 20.0f, 0.0f, 1.0f) : 0.0f;
-    drive->handbrake = 0.0f;
+    const float throttle = kmh < wanted ? std::clamp((wanted - kmh) / 10.0f, 0.3f, 1.0f) : 0.0f;
+    const float brake = kmh > wanted + 8.0f ? std::clamp((kmh - wanted) / 20.0f, 0.0f, 1.0f) : 0.0f;
+    if (drive) {
+        drive->steer = steer;
+        drive->throttle = throttle;
+        drive->brake = brake;
+        drive->handbrake = 0.0f;
+    } else {  // a motorbike takes the same commands, without a handbrake
+        bike->steerInput = steer;
+        bike->motorInput = throttle;
+        bike->brakeInput = brake;
+    }
 
     if (!manager->raceStarted || (stats->finishedRace && !manager->continueAfterFinish)) return;
     const float dt = eng::Time::deltaTime();

@@ -18,6 +18,7 @@
 #include "game/race/RouteFollower.h"
 #include "game/vehicles/CarDrive.h"
 #include "game/vehicles/LightDrive.h"
+#include "game/vehicles/Motorbike_Controller.h"
 #include "game/vehicles/VehicleDrive.h"
 #include "game/vehicles/VehicleDriveSettings.h"
 
@@ -291,6 +292,9 @@ void Statistics::RegisterCheckpoint(Checkpoint::CheckpointType type, float timeA
     std::string speedText = "0";
     if (auto* light = GetComponent<LightDrive>()) {
         speed = light->speed();
+        speedText = eng::Format::Float(speed);
+    } else if (auto* bike = GetComponent<Motorbike_Controller>()) {
+        speed = bike->currentSpeed;
         speedText = eng::Format::Float(speed);
     } else if (auto* drive = GetComponent<VehicleDrive>()) {
         const int whole = eng::Mathf::RoundToInt(drive->speed());

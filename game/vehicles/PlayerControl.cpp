@@ -8,6 +8,7 @@
 #include "game/vehicles/InputManager.h"
 #include "game/vehicles/LightDrive.h"
 #include "game/vehicles/MobileControlManager.h"
+#include "game/vehicles/Motorbike_Controller.h"
 #include "game/vehicles/UIButton.h"
 
 namespace game {
@@ -32,6 +33,7 @@ float Value(const eng::Ref<UIButton>& b) {
 
 void PlayerControl::Awake() {
     lightDrive = GetComponent<LightDrive>();
+    motorbike = GetComponent<Motorbike_Controller>();
 }
 
 void PlayerControl::Start() {
@@ -120,6 +122,12 @@ void PlayerControl::SendInputs(float throttle, float brake, float steer, float h
         drive->handbrake = handbrake;
         drive->throttle = throttle;
         drive->usingNitro = nitro;
+    }
+    if (Motorbike_Controller* bike = motorbike.get()) {
+        bike->brakeInput = brake;
+        bike->steerInput = steer;
+        bike->motorInput = throttle;
+        bike->usingNitro = nitro;
     }
 }
 

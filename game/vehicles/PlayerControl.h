@@ -11,6 +11,7 @@ class GameObject;
 namespace game {
 
 class LightDrive;
+class Motorbike_Controller;
 
 // Sits on the player's vehicle and turns the keyboard, the controller or the on-screen controls
 // into the drive's commands every frame, and asks the race for a pause or a respawn. A truck with a
@@ -30,8 +31,8 @@ public:
     // controller otherwise; on a device with both, whichever the player touched last.
     InputTypes inputType = InputTypes::Automatic;
     eng::Ref<LightDrive> lightDrive;  // found on this object when created; may be absent
-    // The motorbike controller joins the light drive here when motorbikes arrive: found the same way,
-    // it takes brake, steer, throttle and nitro from SendInputs (a motorbike has no handbrake).
+    // Found the same way; it takes brake, steer, throttle and nitro (a motorbike has no handbrake).
+    eng::Ref<Motorbike_Controller> motorbike;
     MobileSteerType mobileSteerType = MobileSteerType::TouchSteer;
     bool autoAcceleration = false;
 

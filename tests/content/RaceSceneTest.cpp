@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "content/Scenes.h"
+#include "content/scene/RaceVehicleChoice.h"
 #include "content/scene/TrackInfo.h"
 #include "content/tracks/TrackPlans.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -22,6 +24,7 @@
 #include "game/race/route/WaypointCircuit.h"
 #include "game/race/track/Checkpoint.h"
 #include "game/race/track/SpawnpointContainer.h"
+#include "game/vehicles/Motorbike_Controller.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
 
@@ -47,6 +50,34 @@ protected:
     ~RaceSceneTest() override { eng::PreferenceStore::Close(); }
     test::TempDir dir;
 };
+
+TEST_F(RaceSceneTest, AChosenMotorbikeWaitsOnTheGridForTheStartThenRides) {
+    ASSERT_TRUE(engine.LoadSceneNow("Track # 2"));
+    auto* manager = game::RaceManager::instance;
+    ASSERT_NE(manager, nullptr);
+    manager->gameObject().AddComponent<content::RaceVehicleChoice>()->playerCar =
+        eng::Resources::Load("PlayerVehicles/Motorbike");
+    RunFrames(1);
+    GameObject* player = manager->playerVehicle();
+    ASSERT_NE(player, nullptr);
+    auto* bike = player->GetComponent<game::Motorbike_Controller>();
+    ASSERT_NE(bike, nullptr) << "the player rides the chosen bike";
+    EXPECT_GT(CountOf<game::Statistics>(), 1u) << "with trucks beside it";
+    // Along the ground: the bike drops a little onto the grid as it spawns.
+    auto along = [&](Vector3 from) {
+        return Vector3::ProjectOnPlane(player->transform().position() - from, Vector3::up()).magnitude();
+    };
+    const Vector3 grid = player->transform().position();
+    for (int frame = 0; !manager->raceStarted; ++frame) {
+        bike->motorInput = 1.0f;
+        RunFrames(1);
+        ASSERT_LT(along(grid), 0.3f) << "held until the start, frame " << frame;
+        ASSERT_LT(frame, 1000) << "the race started";
+    }
+    EXPECT_TRUE(bike->controllable);
+    RunSeconds(2.0);
+    EXPECT_GT(along(grid), 5.0f);
+}
 
 TEST_F(RaceSceneTest, EveryTrackIsARaceOfEightWithItsRouteGridAndGatesWired) {
     for (const content::TrackPlan& plan : content::TrackPlans::All()) {

@@ -22,8 +22,10 @@ TEST(RaceCommandLine, BadRaceSettingsExitTwoWithOneClearLine) {
         "Drift";
     const std::string laps = "--laps needs a whole number from 1 to 1000";
     const std::string opponents = "--opponents needs a whole number from 0 to 7";
+    const std::string vehicle =
+        "--vehicle needs one of Buggy0, Buggy1, Buggy2, Buggy3, Buggy4, Buggy5, Motorbike";
     const std::string scene =
-        "--race-type, --laps and --opponents need --scene \"Track # 1\" ... \"Track # 10\"";
+        "--race-type, --laps, --opponents and --vehicle need --scene \"Track # 1\" ... \"Track # 10\"";
     const std::pair<const char*, std::string> cases[] = {
         {"--scene 'Track # 3' --race-type circuit", types},
         {"--scene 'Track # 3' --race-type", types},
@@ -37,6 +39,11 @@ TEST(RaceCommandLine, BadRaceSettingsExitTwoWithOneClearLine) {
         {"--scene 'Track # 3' --opponents x", opponents},
         {"--laps 2", scene},
         {"--scene 'Proving Ground' --opponents 3", scene},
+        {"--scene 'Track # 3' --vehicle Tractor", vehicle},
+        {"--scene 'Track # 3' --vehicle motorbike", vehicle},
+        {"--scene 'Track # 3' --vehicle Buggy6", vehicle},
+        {"--scene 'Track # 3' --vehicle", vehicle},
+        {"--vehicle Motorbike", scene},
     };
     for (const auto& [args, message] : cases) {
         test::TempDir data;
@@ -69,6 +76,20 @@ TEST(RaceCommandLine, AGoodLineStoresTheRaceBeforeTheTrackIsBuilt) {
     EXPECT_EQ(PreferenceStore::GetInt("Laps"), 2);
     EXPECT_EQ(PreferenceStore::GetInt("Opponents"), 5);
     PreferenceStore::Close();
+}
+
+TEST(RaceCommandLine, TheMotorbikeRacesInEveryRaceTypeAgainstTrucks) {
+    for (const char* type : {"Circuit", "LapKnockout", "TimeTrial", "SpeedTrap", "Checkpoints", "Elimination", "Drift"}) {
+        test::TempDir data;
+        const auto run = RunDustbowl(std::string("--headless --seconds 8 --scene 'Track # 2' --opponents 3 ") +
+                                         "--vehicle Motorbike --race-type " + type + " --data-dir " +
+                                         test::Quoted(data.path().string()),
+                                     true);
+        ASSERT_EQ(run.status, 0) << type << "\n" << run.out;
+        EXPECT_NE(run.out.find("Player vehicle : Motorbike"), std::string::npos) << type << "\n" << run.out;
+        EXPECT_EQ(run.out.find("[warning]"), std::string::npos) << type << "\n" << run.out;
+        EXPECT_EQ(run.out.find("[error]"), std::string::npos) << type << "\n" << run.out;
+    }
 }
 
 TEST(RaceCommandLine, ATrackAloneIsARaceAndKeepsTheStoredSettings) {

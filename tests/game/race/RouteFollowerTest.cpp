@@ -5,6 +5,7 @@
 #include "game/race/ProgressTracker.h"
 #include "game/race/RouteFollower.h"
 #include "game/race/Statistics.h"
+#include "game/vehicles/Motorbike_Controller.h"
 #include "tests/game/race/RaceFixture.h"
 
 namespace {
@@ -52,6 +53,32 @@ TEST_F(RouteFollowerTest, SteersAtTheMarkerAndHoldsOffUntilTheTruckMayDrive) {
         EXPECT_LE(std::abs(drive->steer), 1.0f);
     }
     EXPECT_TRUE(follower->enabled());
+}
+
+TEST_F(RouteFollowerTest, RidesAMotorbikeThroughTheSameCommands) {
+    GameObject& racer = OneRacer();
+    eng::Object::Destroy(racer.GetComponent<racefix::TestDrive>());
+    RunFrames(1);
+    auto* bike = racer.AddComponent<game::Motorbike_Controller>();
+    racer.AddComponent<RouteFollower>();
+    PlaceOnRoute(racer, 50.0f);
+    racer.GetComponent<game::ProgressTracker>()->progressDistance = 50.0f;
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(bike->motorInput, 0.0f);  // held until the start
+    bike->controllable = true;
+    struct Case {
+        float yaw, steerSign;
+    } cases[] = {{0.0f, 0.0f}, {-40.0f, 1.0f}, {40.0f, -1.0f}};
+    for (const Case& c : cases) {
+        PlaceOnRoute(racer, 50.0f);
+        racer.transform().SetRotation(racer.transform().rotation() * eng::Quaternion::Euler({0.0f, c.yaw, 0.0f}));
+        RunFrames(1);
+        EXPECT_GT(bike->motorInput, 0.2f) << c.yaw;
+        if (c.steerSign == 0.0f)
+            EXPECT_NEAR(bike->steerInput, 0.0f, 0.05f);
+        else
+            EXPECT_GT(bike->steerInput * c.steerSign, 0.0f) << c.yaw;
+    }
 }
 
 TEST_F(RouteFollowerTest, AStuckTruckIsPutBackOnTheRouteAfterItsSeconds) {

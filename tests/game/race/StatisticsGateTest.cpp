@@ -3,6 +3,7 @@
 #include "game/race/RaceLinks.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
+#include "game/vehicles/Motorbike_Controller.h"
 #include "game/vehicles/VehicleDrive.h"
 #include "game/vehicles/VehicleDriveSettings.h"
 #include "tests/game/race/StatisticsFixture.h"
@@ -112,6 +113,18 @@ TEST_F(StatisticsGateTest, ASpeedTrapAddsTheRoundedSpeedAndSaysItWithTheUnit) {
         EXPECT_FLOAT_EQ(screens.infos[0].time, 1.0f);
         EXPECT_EQ(screens.infos[0].colour, eng::Color::white());
     }
+}
+
+TEST_F(StatisticsGateTest, ASpeedTrapTakesAMotorbikesOwnSpeedReading) {
+    Race(Type::SpeedTrap, {{Kind::Speedtrap, 40.0f}});
+    auto* bike = S().gameObject().AddComponent<game::Motorbike_Controller>();
+    bike->SetEnabled(false);  // its reading stays as set
+    bike->currentSpeed = 93.0f;
+    screens.infos.clear();
+    DriveTo(0, 60.0f);
+    EXPECT_FLOAT_EQ(S().speedRecord, 93.0f);
+    ASSERT_EQ(screens.infos.size(), 1u);
+    EXPECT_EQ(screens.infos[0].text, "+ 93KMH");
 }
 
 TEST_F(StatisticsGateTest, ASpeedTrapCountsOncePerLapAndAgainOnTheNext) {
