@@ -25,6 +25,7 @@
 #include "game/race/track/Checkpoint.h"
 #include "game/race/track/SpawnpointContainer.h"
 #include "game/vehicles/Motorbike_Controller.h"
+#include "game/vehicles/PlayerControl.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
 
@@ -75,7 +76,12 @@ TEST_F(RaceSceneTest, AChosenMotorbikeWaitsOnTheGridForTheStartThenRides) {
         ASSERT_LT(frame, 1000) << "the race started";
     }
     EXPECT_TRUE(bike->controllable);
-    RunSeconds(2.0);
+    // The scene's keyboard would write an idle throttle over ours.
+    if (auto* control = player->GetComponent<game::PlayerControl>()) control->SetEnabled(false);
+    for (int frame = 0; frame < 120; ++frame) {
+        bike->motorInput = 1.0f;
+        RunFrames(1);
+    }
     EXPECT_GT(along(grid), 5.0f);
 }
 
