@@ -15,6 +15,7 @@
 #include "content/scene/ProvingGroundPieces.h"
 #include "content/scene/TracksideCamera.h"
 #include "content/scene/TruckSelector.h"
+#include "content/surfaces/SceneSurfaces.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Format.h"
 #include "engine/core/Instantiate.h"
@@ -324,6 +325,7 @@ ProvingGroundInfo* ProvingGround::Build(const ProvingGroundPlan& plan, Options o
     auto* info = root->AddComponent<ProvingGroundInfo>();
     GameObject* env = Ground(GameObject::Create("Environment", &root->transform()));
     BuildLand(g, &env->transform());
+    SceneSurfaces::Build(&env->transform());
     BuildPavement(g, &env->transform());
     BuildPieces(g, &env->transform());
     BuildFurniture(g, &env->transform());
