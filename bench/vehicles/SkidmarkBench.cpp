@@ -50,12 +50,14 @@ void BM_EightTrucksDriftingWithTheMarkMeshFull(benchmark::State& state) {
     std::vector<game::Wheels*> wheels;
     game::Skidmark* marks = nullptr;
     engine.LoadSceneNow("Skidpad", [&](Scene&) {
-        test::rigs::BuildFlatGround(2000.0f, 2000.0f, 0.0f, content::ContentMaterials::Surface(content::SurfaceLayer::Asphalt));
+        test::rigs::BuildFlatGround(2000.0f, 2000.0f, 0.0f,
+                                    content::ContentMaterials::Surface(content::SurfaceLayer::Asphalt));
         content::SceneSurfaces::Build(nullptr);
         auto* driver = GameObject::Create("Driver")->AddComponent<SlideDriver>();
         for (int i = 0; i < kTrucks; ++i) {
             const GameObject* original = Resources::Load("PlayerVehicles/Buggy" + std::to_string(i % 6));
-            GameObject* truck = Instantiate(*original, Vector3{i * 40.0f - 140.0f, 0.3f, 0.0f}, Quaternion::identity());
+            GameObject* truck =
+                Instantiate(*original, Vector3{i * 40.0f - 140.0f, 0.3f, 0.0f}, Quaternion::identity());
             truck->GetComponent<game::CarDrive>()->externallyControlled = true;
             driver->bodies.emplace_back(truck->GetComponent<Rigidbody>());
         }
@@ -96,7 +98,8 @@ void BM_AddSkidMarkAndUpdateFullRing(benchmark::State& state) {
     Log::SetQuiet(true);
     Engine engine;
     game::Skidmark* marks = nullptr;
-    engine.LoadSceneNow("Marks", [&](Scene&) { marks = GameObject::Create("Skidmarks")->AddComponent<game::Skidmark>(); });
+    engine.LoadSceneNow(
+        "Marks", [&](Scene&) { marks = GameObject::Create("Skidmarks")->AddComponent<game::Skidmark>(); });
     engine.RunFrames(1, 0.02);
     int last = -1;
     for (int i = 0; i < game::Skidmark::MAX_MARKS; ++i)

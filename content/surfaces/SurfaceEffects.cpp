@@ -44,10 +44,10 @@ std::shared_ptr<Material> DustMaterial() {
 
 struct Throw {
     const char* name;
-    Color near, far;         // the two ends of the colour range
-    float lifetime;          // seconds
-    float size, growth;      // metres at birth, times that at the end
-    float speed, gravity;    // thrown out, pulled down
+    Color near, far;       // the two ends of the colour range
+    float lifetime;        // seconds
+    float size, growth;    // metres at birth, times that at the end
+    float speed, gravity;  // thrown out, pulled down
     int maxParticles;
 };
 
@@ -80,10 +80,34 @@ eng::GameObject* Build(const Throw& t) {
 
 void SurfaceEffects::Register() {
     const Throw throws[] = {
-        {"Tarmac", {0.82f, 0.82f, 0.84f, 0.55f}, {0.62f, 0.62f, 0.65f, 0.45f}, 1.6f, 0.7f, 4.0f, 1.5f, -0.03f, 160},
+        {"Tarmac",
+         {0.82f, 0.82f, 0.84f, 0.55f},
+         {0.62f, 0.62f, 0.65f, 0.45f},
+         1.6f,
+         0.7f,
+         4.0f,
+         1.5f,
+         -0.03f,
+         160},
         // Kicked-up dirt is paler than the ground it comes from, or it vanishes against it.
-        {"Dirt", {0.9f, 0.76f, 0.56f, 0.8f}, {0.78f, 0.62f, 0.44f, 0.7f}, 1.6f, 1.0f, 4.0f, 2.0f, -0.02f, 200},
-        {"Sand", {0.97f, 0.88f, 0.68f, 0.75f}, {0.9f, 0.78f, 0.58f, 0.6f}, 1.4f, 0.9f, 3.5f, 2.5f, 0.05f, 200},
+        {"Dirt",
+         {0.9f, 0.76f, 0.56f, 0.8f},
+         {0.78f, 0.62f, 0.44f, 0.7f},
+         1.6f,
+         1.0f,
+         4.0f,
+         2.0f,
+         -0.02f,
+         200},
+        {"Sand",
+         {0.97f, 0.88f, 0.68f, 0.75f},
+         {0.9f, 0.78f, 0.58f, 0.6f},
+         1.4f,
+         0.9f,
+         3.5f,
+         2.5f,
+         0.05f,
+         200},
         {"Mud", {0.33f, 0.23f, 0.14f, 0.95f}, {0.25f, 0.17f, 0.1f, 0.9f}, 0.8f, 0.3f, 1.2f, 4.5f, 1.0f, 160},
         {"Scrub", {0.55f, 0.55f, 0.3f, 0.7f}, {0.45f, 0.38f, 0.22f, 0.6f}, 0.9f, 0.4f, 1.8f, 3.0f, 0.6f, 120},
     };

@@ -62,7 +62,8 @@ int Skidmark::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, int last
     intensity = std::min(intensity, 1.0f);
     // An index the ring does not hold cannot be continued.
     if (lastIndex < 0 || lastIndex >= MAX_MARKS) lastIndex = -1;
-    if (lastIndex != -1 && (pos - skidmarks[static_cast<size_t>(lastIndex)].Pos).sqrMagnitude() < MIN_SQR_DISTANCE)
+    if (lastIndex != -1 &&
+        (pos - skidmarks[static_cast<size_t>(lastIndex)].Pos).sqrMagnitude() < MIN_SQR_DISTANCE)
         return lastIndex;
 
     MarkSection& cur = skidmarks[static_cast<size_t>(markIndex)];

@@ -20,8 +20,8 @@ enum class SurfaceType { OnRoad = 0, OffRoad = 1 };
 struct TerrainSurface {
     std::string surfaceName;
     SurfaceType surfaceType = SurfaceType::OnRoad;
-    int texture = -1;                          // the terrain's texture layer; -1 matches nothing
-    eng::Ref<eng::GameObject> skidParticle;    // template of the particle effect
+    int texture = -1;                        // the terrain's texture layer; -1 matches nothing
+    eng::Ref<eng::GameObject> skidParticle;  // template of the particle effect
     std::shared_ptr<eng::AudioClip> skidSound;
     bool allowSkidmark = false;
     bool isPenaltySurface = false;

@@ -53,14 +53,16 @@ void Wheels::SetupWheel(float mass, float spring, float damper) {
 }
 
 bool Wheels::ReportSlip(float forwardSlipLimit, float sidewaysSlipLimit) {
-    const eng::WheelCollider* wheel = wheelCollider ? wheelCollider.get() : GetComponent<eng::WheelCollider>();
+    const eng::WheelCollider* wheel =
+        wheelCollider ? wheelCollider.get() : GetComponent<eng::WheelCollider>();
     eng::WheelHit hit;
     if (!wheel || !wheel->GetGroundHit(hit)) {
         shouldEmit = false;
         drifting = false;
         return false;
     }
-    shouldEmit = std::fabs(hit.forwardSlip) >= forwardSlipLimit || std::fabs(hit.sidewaysSlip) >= sidewaysSlipLimit;
+    shouldEmit =
+        std::fabs(hit.forwardSlip) >= forwardSlipLimit || std::fabs(hit.sidewaysSlip) >= sidewaysSlipLimit;
     drifting = std::fabs(hit.sidewaysSlip) >= kDriftSlip;
     return drifting;
 }
@@ -105,10 +107,12 @@ void Wheels::Start() {
         source->SetLoop(true);
     }
     for (const TerrainSurface& s : manager->terrainSurfaceTypes) CreateParticles(s.skidParticle.get());
-    for (const PhysicMaterialSurface& s : manager->physicMaterialSurface) CreateParticles(s.skidParticle.get());
+    for (const PhysicMaterialSurface& s : manager->physicMaterialSurface)
+        CreateParticles(s.skidParticle.get());
     terrainParticles_.clear();
     materialParticles_.clear();
-    for (const TerrainSurface& s : manager->terrainSurfaceTypes) terrainParticles_.emplace_back(ParticleChild(s.skidParticle.get()));
+    for (const TerrainSurface& s : manager->terrainSurfaceTypes)
+        terrainParticles_.emplace_back(ParticleChild(s.skidParticle.get()));
     for (const PhysicMaterialSurface& s : manager->physicMaterialSurface)
         materialParticles_.emplace_back(ParticleChild(s.skidParticle.get()));
     if (auto* t = eng::GameObject::FindObjectOfType<eng::TerrainCollider>()) {
@@ -160,9 +164,11 @@ void Wheels::Update() {
 }
 
 template <class Surface>
-void Wheels::ApplySurface(const Surface& surface, const eng::Ref<eng::ParticleSystem>& particle, float speed) {
+void Wheels::ApplySurface(const Surface& surface, const eng::Ref<eng::ParticleSystem>& particle,
+                          float speed) {
     eng::AudioSource* source = skidAudioSource.get();
-    if (source && surface.skidSound && source->clip() != surface.skidSound) source->SetClip(surface.skidSound);
+    if (source && surface.skidSound && source->clip() != surface.skidSound)
+        source->SetClip(surface.skidSound);
     particleToEmit = particle;
     if (surface.surfaceType == SurfaceType::OffRoad && source && speed > kOffRoadSpeed) {
         shouldEmit = true;
@@ -180,8 +186,10 @@ void Wheels::DetectMaterialSurface(float speed) {
     const auto& surfaces = surfaceManager->physicMaterialSurface;
     for (size_t i = 0; i < surfaces.size(); ++i)
         if (surfaces[i].physicMaterial && surfaces[i].physicMaterial->name == name)
-            ApplySurface(surfaces[i], i < materialParticles_.size() ? materialParticles_[i] : eng::Ref<eng::ParticleSystem>{},
-                         speed);
+            ApplySurface(
+                surfaces[i],
+                i < materialParticles_.size() ? materialParticles_[i] : eng::Ref<eng::ParticleSystem>{},
+                speed);
 }
 
 void Wheels::DetectTerrainSurface(float speed) {
@@ -192,8 +200,9 @@ void Wheels::DetectTerrainSurface(float speed) {
     const auto& surfaces = surfaceManager->terrainSurfaceTypes;
     for (size_t i = 0; i < surfaces.size(); ++i)
         if (surfaces[i].texture == currentTexture)
-            ApplySurface(surfaces[i], i < terrainParticles_.size() ? terrainParticles_[i] : eng::Ref<eng::ParticleSystem>{},
-                         speed);
+            ApplySurface(
+                surfaces[i],
+                i < terrainParticles_.size() ? terrainParticles_[i] : eng::Ref<eng::ParticleSystem>{}, speed);
 }
 
 void Wheels::Emit(bool grounded) {

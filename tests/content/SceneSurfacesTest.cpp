@@ -66,7 +66,8 @@ protected:
         EXPECT_TRUE(marks[0]->skidmarksMaterial) << scene;
         const game::SurfaceManager& m = *managers[0];
         for (const auto& s : m.terrainSurfaceTypes) {
-            EXPECT_TRUE(s.skidParticle && s.skidParticle->GetComponent<eng::ParticleSystem>()) << scene << " " << s.surfaceName;
+            EXPECT_TRUE(s.skidParticle && s.skidParticle->GetComponent<eng::ParticleSystem>())
+                << scene << " " << s.surfaceName;
             EXPECT_TRUE(s.skidSound) << scene << " " << s.surfaceName;
         }
         for (const auto& s : m.physicMaterialSurface) {

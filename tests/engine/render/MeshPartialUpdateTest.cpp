@@ -17,7 +17,8 @@ std::shared_ptr<Mesh> TwoQuads(float bx) {
     auto m = std::make_shared<Mesh>("TwoQuads");
     std::vector<Vector3> v;
     for (float cx : {-1.0f, bx})
-        for (Vector3 c : {Vector3{-0.5f, -0.5f, 0}, Vector3{0.5f, -0.5f, 0}, Vector3{-0.5f, 0.5f, 0}, Vector3{0.5f, 0.5f, 0}})
+        for (Vector3 c : {Vector3{-0.5f, -0.5f, 0}, Vector3{0.5f, -0.5f, 0}, Vector3{-0.5f, 0.5f, 0},
+                          Vector3{0.5f, 0.5f, 0}})
             v.push_back(c + Vector3{cx, 0, 0});
     m->SetVertices(v);
     std::vector<int> t;
@@ -29,7 +30,8 @@ std::shared_ptr<Mesh> TwoQuads(float bx) {
 }
 
 std::array<Vector3, 4> QuadAt(float cx) {
-    return {Vector3{cx - 0.5f, -0.5f, 0}, Vector3{cx + 0.5f, -0.5f, 0}, Vector3{cx - 0.5f, 0.5f, 0}, Vector3{cx + 0.5f, 0.5f, 0}};
+    return {Vector3{cx - 0.5f, -0.5f, 0}, Vector3{cx + 0.5f, -0.5f, 0}, Vector3{cx - 0.5f, 0.5f, 0},
+            Vector3{cx + 0.5f, 0.5f, 0}};
 }
 
 TEST(MeshPartialUpdate, RewritesInPlaceAndReportsOnlyWhatChangedSinceTheUpload) {

@@ -18,12 +18,14 @@ using game::Skidmark;
 class SkidmarkTest : public test::EngineTest {
 protected:
     SkidmarkTest() {
-        LoadScene([&](eng::Scene&) { marks = eng::GameObject::Create("Skidmarks")->AddComponent<Skidmark>(); });
+        LoadScene(
+            [&](eng::Scene&) { marks = eng::GameObject::Create("Skidmarks")->AddComponent<Skidmark>(); });
         RunFrames(1);
     }
     // Lays a trail of n sections 1.5 m apart along +z from `from`; returns its last index.
     int Trail(int n, Vector3 from, int last = -1) {
-        for (int i = 0; i < n; ++i) last = marks->AddSkidMark(from + Vector3{0, 0, 1.5f * i}, Vector3::up(), 0.5f, last);
+        for (int i = 0; i < n; ++i)
+            last = marks->AddSkidMark(from + Vector3{0, 0, 1.5f * i}, Vector3::up(), 0.5f, last);
         return last;
     }
     const MarkSection& Section(int i) const { return marks->skidmarks[static_cast<size_t>(i)]; }

@@ -6,9 +6,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/core/LayerMask.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
@@ -131,7 +131,9 @@ protected:
         return *rig.wheels[static_cast<size_t>(i)]->GetComponent<game::Wheels>();
     }
     // Centre of terrain band `layer`, well inside it.
-    static eng::Vector3 BandCentre(int layer) { return {kBand * (static_cast<float>(layer) + 0.5f), 0.0f, 60.0f}; }
+    static eng::Vector3 BandCentre(int layer) {
+        return {kBand * (static_cast<float>(layer) + 0.5f), 0.0f, 60.0f};
+    }
 
     std::array<std::shared_ptr<eng::PhysicMaterial>, 5> materials;
     std::array<std::shared_ptr<eng::AudioClip>, 5> clips;

@@ -98,7 +98,8 @@ TEST_F(WheelsTest, EachWheelGetsOneParticleCopyPerSurfaceAndACopiedTruckNoMore) 
     }
 
     // A copy of the running truck (a ghost, say) brings the copies along and makes no new ones.
-    eng::GameObject* copy = eng::Instantiate(*rig.root, BandCentre(2) + Vector3{0, 0.45f, 0}, eng::Quaternion::identity());
+    eng::GameObject* copy =
+        eng::Instantiate(*rig.root, BandCentre(2) + Vector3{0, 0.45f, 0}, eng::Quaternion::identity());
     RunFrames(2);
     const auto* copiedWheel = copy->transform().Find("WheelFL")->gameObject().GetComponent<game::Wheels>();
     ASSERT_NE(copiedWheel, nullptr);
@@ -231,7 +232,8 @@ TEST_F(WheelsTest, SlidingWheelsLayTrailsThatEndWhenTheSlideStops) {
     for (int i = 0; i < 4; ++i) {
         const int last = WheelsOf(rig, i).lastSkid;
         ASSERT_GE(last, 0);
-        EXPECT_NE(marks->skidmarks[static_cast<size_t>(last)].LastIndex, -1) << "a trail, not single sections";
+        EXPECT_NE(marks->skidmarks[static_cast<size_t>(last)].LastIndex, -1)
+            << "a trail, not single sections";
     }
     // Stopped sliding: the trails end.
     rig.body->SetVelocity({0.0f, 0.0f, 0.0f});
@@ -324,7 +326,8 @@ TEST_F(WheelsTest, TheDominantTextureTakesTheHeaviestLayerTheFirstOnTiesAndLayer
         eng::TerrainCollider* t = nullptr;
         LoadScene([&](eng::Scene&) { t = BuildTerrain(); });
         auto data = std::make_shared<eng::TerrainData>(*t->terrainData());
-        for (int layer = 0; layer < 5; ++layer) data->SetAlphamapWeight(2, 0, layer, c.weights[static_cast<size_t>(layer)]);
+        for (int layer = 0; layer < 5; ++layer)
+            data->SetAlphamapWeight(2, 0, layer, c.weights[static_cast<size_t>(layer)]);
         t->SetTerrainData(data);
         EXPECT_EQ(game::Wheels::DominantTexture(*t, {kBand * 2.5f, 0.0f, 10.0f}), c.want);
     }
