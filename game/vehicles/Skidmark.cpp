@@ -62,9 +62,11 @@ int Skidmark::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, int last
     intensity = std::min(intensity, 1.0f);
     // An index the ring does not hold cannot be continued.
     if (lastIndex < 0 || lastIndex >= MAX_MARKS) lastIndex = -1;
-    if (lastIndex != -1 &&
-        (pos - skidmarks[static_cast<size_t>(lastIndex)].Pos).sqrMagnitude() < MIN_SQR_DISTANCE)
-        return lastIndex;
+    if (lastIndex != -1) {
+        const float gap = (pos - skidmarks[static_cast<size_t>(lastIndex)].Pos).sqrMagnitude();
+        if (gap < MIN_SQR_DISTANCE) return lastIndex;
+        if (gap > MAX_TRAIL_GAP * MAX_TRAIL_GAP) lastIndex = -1;
+    }
 
     MarkSection& cur = skidmarks[static_cast<size_t>(markIndex)];
     cur.Pos = pos + normal * GROUND_OFFSET;

@@ -28,6 +28,9 @@ public:
     static constexpr float GROUND_OFFSET = 0.02f;
     static constexpr float MIN_DISTANCE = 1.0f;
     static constexpr float MIN_SQR_DISTANCE = MIN_DISTANCE * MIN_DISTANCE;
+    // A trail never bridges a longer gap than this (a truck put back on the road while its wheels
+    // spin, or a section since overwritten by another trail): it starts afresh instead.
+    static constexpr float MAX_TRAIL_GAP = 10.0f;
 
     std::shared_ptr<eng::Material> skidmarksMaterial;
 
@@ -43,8 +46,9 @@ public:
     bool haveSetBounds = false;
 
     // Lays a section at pos continuing the trail that ends at lastIndex (-1, or anything outside the
-    // ring, starts a new trail). Returns the section that now ends the trail: the new one, the old
-    // one when pos is closer than MIN_DISTANCE to it, or -1 for a negative intensity.
+    // ring, or one farther than MAX_TRAIL_GAP away, starts a new trail). Returns the section that now
+    // ends the trail: the new one, the old one when pos is closer than MIN_DISTANCE to it, or -1 for
+    // a negative intensity.
     int AddSkidMark(eng::Vector3 pos, eng::Vector3 normal, float intensity, int lastIndex);
     // Wipes every mark.
     void ClearSkidmarks();

@@ -62,6 +62,30 @@ TEST_F(SkidmarkTest, AnIndexTheRingDoesNotHoldStartsANewTrail) {
     }
 }
 
+// A wheel whose last section was overwritten by another trail, or a truck put back elsewhere with
+// its wheels still spinning, must not draw a band across the ground to where it is now.
+TEST_F(SkidmarkTest, ATrailDoesNotBridgeALongGap) {
+    struct Case {
+        float gap;
+        bool joined;
+    };
+    const Case cases[] = {{3.0f, true}, {9.9f, true}, {10.1f, false}, {400.0f, false}};
+    for (const Case& c : cases) {
+        const int first = marks->AddSkidMark({50.0f, 0, 0}, Vector3::up(), 0.5f, -1);
+        const int next = marks->AddSkidMark({50.0f, 0, c.gap}, Vector3::up(), 0.5f, first);
+        ASSERT_NE(next, first) << c.gap;
+        EXPECT_EQ(Section(next).LastIndex, c.joined ? first : -1) << c.gap;
+    }
+    // The ring wrapped under a wheel: its old slot now lies on another trail far away.
+    int mine = marks->AddSkidMark({0, 0, 0}, Vector3::up(), 0.5f, -1);
+    int other = -1;
+    for (int i = 0; i < Skidmark::MAX_MARKS; ++i)
+        other = marks->AddSkidMark({300.0f, 0, 1.5f * i}, Vector3::up(), 0.5f, other);
+    const int next = marks->AddSkidMark({0, 0, 1.5f}, Vector3::up(), 0.5f, mine);
+    EXPECT_EQ(Section(next).LastIndex, -1);
+    for (int v = 0; v < 4; ++v) EXPECT_LT(marks->vertices[static_cast<size_t>(next * 4 + v)].x, 50.0f);
+}
+
 TEST_F(SkidmarkTest, SectionsCloserThanAMetreAreOne) {
     const int first = marks->AddSkidMark({0, 0, 0}, Vector3::up(), 0.5f, -1);
     struct Case {
