@@ -17,6 +17,7 @@
 #include "content/sounds/SoundBank.h"
 #include "content/tracks/TrackPlans.h"
 #include "content/trucks/EffectTemplates.h"
+#include "content/surfaces/SurfaceEffects.h"
 #include "content/trucks/TruckTemplates.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UITheme.h"
@@ -33,6 +34,7 @@ void RegisterScenes() {
     SoundBank::Register();
     TruckTemplates::Register();
     EffectTemplates::Register();
+    SurfaceEffects::Register();
     TrackScene::RegisterAll();
     ArenaScene::RegisterAll();
     GameIcons::Register();

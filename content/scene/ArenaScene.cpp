@@ -9,6 +9,7 @@
 #include "content/kit/SceneKit.h"
 #include "content/scene/TrackInfo.h"
 #include "content/sounds/SoundBank.h"
+#include "content/surfaces/SceneSurfaces.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -111,6 +112,7 @@ TrackInfo* ArenaScene::Build(const ArenaPlan& plan, bool withCamera) {
     GameObject* env = GameObject::Create("Environment", &root->transform());
     env->SetLayer(eng::LayerMask::Ground);
     BuildBowl(g, &env->transform());
+    SceneSurfaces::Build(&env->transform());
     SceneKit::Lighting(g.palette, &root->transform());
 
     info->spawnpointContainer = SceneKit::Points("SpawnPoints", &root->transform(), l.truckSlots());

@@ -15,6 +15,7 @@
 #include "content/scene/ProvingGroundPieces.h"
 #include "content/scene/TracksideCamera.h"
 #include "content/scene/TruckSelector.h"
+#include "content/surfaces/SceneSurfaces.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Format.h"
 #include "engine/core/Instantiate.h"
@@ -229,9 +230,9 @@ void PlanTour(ProvingGroundAutopilot& pilot, const ProvingGroundGeometry& g) {
         {{-50, 0, 48}},
         {{-100, 0, 48}},
         {{-140, 0, 46}},
-        {{-165, 0, 42}},
-        {{-176, 0, 31}},
-        {{-180, 0, 16}},
+        {{-165, 0, 42}, 50.0f},
+        {{-176, 0, 31}, 50.0f, true},
+        {{-180, 0, 16}, 0.0f, true},
         {{-176, 0, 1}},
         {{-165, 0, -10}},
         {{-150, 0, -14}},
@@ -324,6 +325,7 @@ ProvingGroundInfo* ProvingGround::Build(const ProvingGroundPlan& plan, Options o
     auto* info = root->AddComponent<ProvingGroundInfo>();
     GameObject* env = Ground(GameObject::Create("Environment", &root->transform()));
     BuildLand(g, &env->transform());
+    SceneSurfaces::Build(&env->transform());
     BuildPavement(g, &env->transform());
     BuildPieces(g, &env->transform());
     BuildFurniture(g, &env->transform());

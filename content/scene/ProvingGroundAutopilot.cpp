@@ -138,7 +138,7 @@ void ProvingGroundAutopilot::FixedUpdate() {
     drive->steer = steer;
     drive->throttle = throttle;
     drive->brake = brake;
-    drive->handbrake = 0.0f;
+    drive->handbrake = PointAt(next_).handbrake && drive->wheelsOnGround() > 0 ? 1.0f : 0.0f;
 }
 
 }  // namespace content

@@ -19,6 +19,7 @@ public:
     struct Point {
         eng::Vector3 position;
         float speedKmh = 0.0f;  // 0: as fast as the bend here allows
+        bool handbrake = false;  // pulled on the way here: a slide on the skid pad, for show
     };
 
     eng::Ref<eng::GameObject> truck;

@@ -10,6 +10,7 @@
 #include "content/scene/RaceScene.h"
 #include "content/scene/TrackInfo.h"
 #include "content/scene/TrackPuddles.h"
+#include "content/surfaces/SceneSurfaces.h"
 #include "content/tracks/TrackGeometry.h"
 #include "content/tracks/TrackPlans.h"
 #include "engine/core/GameObject.h"
@@ -109,6 +110,7 @@ TrackInfo* TrackScene::Build(const TrackPlan& plan, bool withCamera) {
     GameObject* env = GameObject::Create("Environment", &root->transform());
     env->SetLayer(eng::LayerMask::Ground);
     BuildEnvironment(g, &env->transform());
+    SceneSurfaces::Build(&env->transform());
     SceneKit::Lighting(g.palette, &root->transform());
 
     info->pathContainer = SceneKit::Points("Route", &root->transform(), l.waypoints());

@@ -71,6 +71,43 @@ Signal Skid() {
     return s;
 }
 
+// Loose ground under a sliding tyre: filtered noise with grit crackling through it.
+Signal Scrub(float seconds, uint32_t seed, float low, float high, float grit, float rumble) {
+    Signal s = AudioSynth::Noise(seconds, seed, kRate);
+    AudioSynth::HighPass(s, low, kRate);
+    AudioSynth::LowPass(s, high, kRate);
+    uint32_t r = seed * 2654435761u + 1u;
+    for (size_t i = 0; i < s.size(); ++i) {
+        r = r * 1664525u + 1013904223u;
+        // Now and then a stone: a short click louder than the hiss.
+        if (grit > 0.0f && (r >> 20) % 900u == 0u) {
+            for (size_t k = 0; k < 90 && i + k < s.size(); ++k)
+                s[i + k] += grit * std::exp(-static_cast<float>(k) / 18.0f) * ((k % 7) < 3 ? 1.0f : -1.0f);
+        }
+    }
+    if (rumble > 0.0f) {
+        Signal body = AudioSynth::Noise(seconds, seed + 7u, kRate);
+        AudioSynth::LowPass(body, 180.0f, kRate);
+        AudioSynth::MixInto(s, body, rumble);
+    }
+    AudioSynth::MakeLoop(s, 0.15f, kRate);
+    return s;
+}
+
+Signal SkidDirt() { return Scrub(1.4f, 31u, 250.0f, 2200.0f, 0.5f, 0.8f); }
+Signal SkidSand() { return Scrub(1.5f, 32u, 600.0f, 5200.0f, 0.0f, 0.3f); }
+Signal SkidMud() {
+    Signal s = Scrub(1.3f, 33u, 60.0f, 700.0f, 0.0f, 1.2f);
+    // Squelch: the mud lets go in slow, uneven gulps, whole cycles of them so the loop still joins.
+    const float n = static_cast<float>(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / n;
+        s[i] *= 0.55f + 0.45f * std::sin(kTwoPi * (3.0f * t + 0.3f * std::sin(kTwoPi * t)));
+    }
+    return s;
+}
+Signal SkidGrass() { return Scrub(1.2f, 34u, 1500.0f, 7000.0f, 0.15f, 0.0f); }
+
 Signal Crash(int kind) {
     float len = 0.5f + 0.2f * kind;
     Signal s = Decaying(AudioSynth::Noise(len, 40u + kind, kRate), 0.002f, len * 0.6f);
@@ -207,6 +244,10 @@ const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> recipes = {
         {{"Sounds/EngineLoop", 1.0f, true}, Engine},
         {{"Sounds/SkidLoop", 1.2f, true}, Skid},
+        {{"Sounds/SkidDirt", 1.25f, true}, SkidDirt},
+        {{"Sounds/SkidSand", 1.35f, true}, SkidSand},
+        {{"Sounds/SkidMud", 1.15f, true}, SkidMud},
+        {{"Sounds/SkidGrass", 1.05f, true}, SkidGrass},
         {{"Sounds/Crash1", 0.5f, false}, Crash1},
         {{"Sounds/Crash2", 0.7f, false}, Crash2},
         {{"Sounds/Crash3", 0.9f, false}, Crash3},

@@ -10,7 +10,7 @@ class AudioClip;
 namespace content {
 
 // Every sound of the game, synthesized on first use and registered as a named AudioClip asset:
-// the engine loop (pitched by the drive), the skid loop, crash hits, the race signals, interface
+// the engine loop (pitched by the drive), the skid loops of each surface, crash hits, the race signals, interface
 // sounds, an explosion and the music loops.
 struct SoundBank {
     struct Entry {

@@ -15,6 +15,7 @@
 #include "game/vehicles/CarDamage.h"
 #include "game/vehicles/CarDrive.h"
 #include "game/vehicles/VehicleLight.h"
+#include "game/vehicles/Wheels.h"
 
 namespace content {
 
@@ -95,6 +96,15 @@ GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
             // Big soft tyres: grip holds on past the peak, so a slide is easy to catch.
             wc->SetForwardFriction({0.3f, 1.0f, 0.8f, 0.85f, 1.0f});
             wc->SetSidewaysFriction({0.25f, 1.0f, 0.6f, 0.9f, 1.0f});
+            // The wheel feels the ground: dirt, marks and the skid sound of what it stands on.
+            w->AddComponent<game::Wheels>();
+            auto* skid = w->AddComponent<eng::AudioSource>();
+            skid->SetSpatialBlend(1.0f);
+            skid->SetLoop(true);
+            skid->SetVolume(0.0f);
+            skid->SetMinDistance(3.0f);
+            skid->SetMaxDistance(80.0f);
+            skid->SetPlayOnAwake(false);
             game::CarWheel wheel;
             wheel.collider = wc;
             wheel.model = wheels->transform().GetChild(i);

@@ -82,6 +82,7 @@ const MeshBuffers& Resources::MeshFor(const Mesh& mesh) {
 }
 
 void Resources::Upload(const Mesh& mesh, MeshBuffers& b) {
+    if (UploadChanged(mesh, b)) return;
     const size_t n = static_cast<size_t>(mesh.vertexCount());
     staging_.resize(n * kStride);
     const auto& v = mesh.vertices();
@@ -117,6 +118,46 @@ void Resources::Upload(const Mesh& mesh, MeshBuffers& b) {
         b.iboBytes = iboBytes;
     }
     b.version = mesh.version();
+    mesh.MarkUploaded();
+}
+
+// A mesh rewritten in place since the last upload sends only the spans that changed.
+bool Resources::UploadChanged(const Mesh& mesh, MeshBuffers& b) {
+    if (!mesh.isDynamic() || b.version == 0) return false;
+    const Mesh::ChangedRange r = mesh.ChangedSince(b.version);
+    const auto vboBytes = static_cast<GLsizeiptr>(static_cast<size_t>(mesh.vertexCount()) * kStride);
+    const auto iboBytes = static_cast<GLsizeiptr>(mesh.indexData().size() * sizeof(uint32_t));
+    if (!r.valid || vboBytes != b.vboBytes || iboBytes != b.iboBytes) return false;
+    glBindVertexArray(b.vao);
+    if (r.vertexEnd > r.vertexBegin) {
+        const size_t count = r.vertexEnd - r.vertexBegin;
+        staging_.resize(count * kStride);
+        const auto& v = mesh.vertices();
+        const auto& nr = mesh.normals();
+        const auto& uv = mesh.uv();
+        const auto& c = mesh.colors();
+        const Vector3 up = Vector3::up();
+        const Vector2 zero2;
+        const Color32 white(255, 255, 255, 255);
+        uint8_t* out = staging_.data();
+        for (size_t i = r.vertexBegin; i < r.vertexEnd; ++i, out += kStride) {
+            std::memcpy(out, &v[i], 12);
+            std::memcpy(out + 12, i < nr.size() ? &nr[i] : &up, 12);
+            std::memcpy(out + 24, i < uv.size() ? &uv[i] : &zero2, 8);
+            std::memcpy(out + 32, i < c.size() ? &c[i] : &white, 4);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(r.vertexBegin * kStride),
+                        static_cast<GLsizeiptr>(staging_.size()), staging_.data());
+    }
+    if (r.indexEnd > r.indexBegin) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(r.indexBegin * sizeof(uint32_t)),
+                        static_cast<GLsizeiptr>((r.indexEnd - r.indexBegin) * sizeof(uint32_t)),
+                        mesh.indexData().data() + r.indexBegin);
+    }
+    b.version = mesh.version();
+    mesh.MarkUploaded();
+    return true;
 }
 
 GLuint Resources::white() {

@@ -51,6 +51,7 @@ public:
 
 private:
     void Upload(const Mesh& mesh, MeshBuffers& b);
+    bool UploadChanged(const Mesh& mesh, MeshBuffers& b);
     std::unordered_map<uint64_t, MeshBuffers> meshes_;
     std::unordered_map<uint64_t, TextureObject> textures_;
     std::unordered_map<uint64_t, RenderTarget> targets_;

@@ -153,6 +153,7 @@ void Mesh::RecalculateNormals() {
     }
     for (Vector3& n : normals_) n = n.normalized();
     ++version_;
+    partialOk_ = false;
 }
 
 void Mesh::RecalculateTangents() {
@@ -180,6 +181,89 @@ void Mesh::RecalculateTangents() {
         tangents_[i] = Vector4(t, w);
     }
     ++version_;
+    partialOk_ = false;
+}
+
+namespace {
+template <class T>
+bool CopyAt(std::vector<T>& dst, int start, std::span<const T> src) {
+    if (src.empty()) return true;
+    if (start < 0 || static_cast<size_t>(start) + src.size() > dst.size()) return false;
+    std::copy(src.begin(), src.end(), dst.begin() + start);
+    return true;
+}
+}  // namespace
+
+void Mesh::UpdateVertices(int start, const VertexSpans& s) {
+    bool ok = CopyAt(vertices_, start, s.vertices);
+    ok = CopyAt(normals_, start, s.normals) && ok;
+    ok = CopyAt(tangents_, start, s.tangents) && ok;
+    ok = CopyAt(colors_, start, s.colors) && ok;
+    ok = CopyAt(uv_, start, s.uv) && ok;
+    if (!ok) Log::WarningOnce("mesh-range:" + name_, "Mesh " + name_ + ": a partial rewrite past the arrays was dropped");
+    const size_t n = std::max({s.vertices.size(), s.normals.size(), s.tangents.size(), s.colors.size(), s.uv.size()});
+    if (n == 0 || start < 0) return;
+    const auto b = static_cast<uint32_t>(start);
+    TouchPartial(b, b + static_cast<uint32_t>(n), 0, 0);
+}
+
+void Mesh::UpdateTriangles(int start, std::span<const int> triangles, int subMesh) {
+    if (triangles.empty()) return;
+    if (subMesh < 0 || subMesh >= subMeshCount() || start < 0 ||
+        static_cast<size_t>(start) + triangles.size() > subMeshes_[static_cast<size_t>(subMesh)].count) {
+        Log::WarningOnce("mesh-range:" + name_, "Mesh " + name_ + ": a partial rewrite past the arrays was dropped");
+        return;
+    }
+    const uint32_t first = subMeshes_[static_cast<size_t>(subMesh)].start + static_cast<uint32_t>(start);
+    const int n = vertexCount();
+    bool bad = false;
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        const int v = triangles[i];
+        bad = bad || v < 0 || v >= n;
+        indices_[first + i] = v >= 0 && v < n ? static_cast<uint32_t>(v) : 0u;
+    }
+    if (bad) Log::WarningOnce("mesh-indices:" + name_, "Mesh " + name_ + ": triangles past the vertex count dropped");
+    TouchPartial(0, 0, first, first + static_cast<uint32_t>(triangles.size()));
+}
+
+void Mesh::TouchPartial(uint32_t vBegin, uint32_t vEnd, uint32_t iBegin, uint32_t iEnd) {
+    auto grow = [](uint32_t& b, uint32_t& e, uint32_t nb, uint32_t ne) {
+        if (nb == ne) return;
+        if (b == e) {
+            b = nb;
+            e = ne;
+        } else {
+            b = std::min(b, nb);
+            e = std::max(e, ne);
+        }
+    };
+    if (!partialOk_) {
+        // A new chain: whoever holds the version before this rewrite needs only its ranges.
+        partialOk_ = true;
+        partialFrom_ = version_;
+        changedVBegin_ = changedVEnd_ = changedIBegin_ = changedIEnd_ = 0;
+    }
+    grow(changedVBegin_, changedVEnd_, vBegin, vEnd);
+    grow(changedIBegin_, changedIEnd_, iBegin, iEnd);
+    ++version_;
+    if (!boundsSetByHand_) boundsDirty_ = true;
+}
+
+Mesh::ChangedRange Mesh::ChangedSince(uint32_t since) const {
+    ChangedRange r;
+    r.fromVersion = partialFrom_;
+    r.valid = partialOk_ && since >= partialFrom_ && since <= version_;
+    r.vertexBegin = changedVBegin_;
+    r.vertexEnd = changedVEnd_;
+    r.indexBegin = changedIBegin_;
+    r.indexEnd = changedIEnd_;
+    return r;
+}
+
+void Mesh::MarkUploaded() const {
+    partialOk_ = true;
+    partialFrom_ = version_;
+    changedVBegin_ = changedVEnd_ = changedIBegin_ = changedIEnd_ = 0;
 }
 
 void Mesh::Clear() {

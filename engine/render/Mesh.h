@@ -64,6 +64,33 @@ public:
     void RecalculateNormals();
     void RecalculateTangents();
 
+    // Partial rewrites for a mesh that changes a little at a time (skid marks). Each non-empty span
+    // overwrites its array from `start` on; the arrays keep their sizes, and a span that would run
+    // past its array is dropped with a log line. Only the changed spans reach the GPU.
+    struct VertexSpans {
+        std::span<const Vector3> vertices;
+        std::span<const Vector3> normals;
+        std::span<const Vector4> tangents;
+        std::span<const Color32> colors;
+        std::span<const Vector2> uv;
+    };
+    void UpdateVertices(int start, const VertexSpans& spans);
+    // Overwrites indices of one sub-mesh from its `start`-th index on; out-of-range vertex indices
+    // become 0 (a degenerate triangle) with a log line.
+    void UpdateTriangles(int start, std::span<const int> triangles, int subMesh = 0);
+    // What changed by partial rewrites since the uploader last called MarkUploaded: valid when
+    // `since` (the version the uploader holds) is at least `fromVersion` and nothing but partial
+    // rewrites came after it. Ranges are [begin, end) of vertices and of the packed index list.
+    struct ChangedRange {
+        uint32_t fromVersion = 0;
+        uint32_t vertexBegin = 0, vertexEnd = 0;
+        uint32_t indexBegin = 0, indexEnd = 0;
+        bool valid = false;
+    };
+    ChangedRange ChangedSince(uint32_t since) const;
+    // The single uploader (the GL backend) has everything up to the current version.
+    void MarkUploaded() const;
+
     // Hint that the mesh changes often (kept in a streaming GPU buffer).
     void MarkDynamic() { dynamic_ = true; }
     bool isDynamic() const { return dynamic_; }
@@ -77,7 +104,9 @@ private:
     void Touch() {
         ++version_;
         if (!boundsSetByHand_) boundsDirty_ = true;
+        partialOk_ = false;
     }
+    void TouchPartial(uint32_t vBegin, uint32_t vEnd, uint32_t iBegin, uint32_t iEnd);
 
     std::string name_;
     std::vector<Vector3> vertices_;
@@ -93,6 +122,10 @@ private:
     bool dynamic_ = false;
     uint64_t resourceId_ = 0;
     uint32_t version_ = 1;
+    // The chain of partial rewrites since the last upload (see ChangedSince).
+    mutable bool partialOk_ = false;
+    mutable uint32_t partialFrom_ = 0;
+    mutable uint32_t changedVBegin_ = 0, changedVEnd_ = 0, changedIBegin_ = 0, changedIEnd_ = 0;
 };
 
 }  // namespace eng

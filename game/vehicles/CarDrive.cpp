@@ -14,6 +14,7 @@
 #include "game/profile/SaveUserData.h"
 #include "game/vehicles/CarDriveInput.h"
 #include "game/vehicles/VehicleDriveSettings.h"
+#include "game/vehicles/Wheels.h"
 
 namespace game {
 
@@ -177,6 +178,7 @@ void CarDrive::FixedUpdate() {
     pedal_ = boosting_ ? 1.0f : drivePedal;
     Drive(drivePedal, dt);
     Brake(brakePedal, handIn);
+    ReportWheelSlip();
 
     CarStability& s = stability;
     for (size_t i = 0; i < wheels.size(); ++i) {
@@ -194,6 +196,20 @@ void CarDrive::FixedUpdate() {
     else s.HoldYaw(*body, grip * (handbraking_ ? kHandbrakeYawRoom : 1.0f));
     s.SelfRight(*body, dt);
     SwitchLights();
+}
+
+void CarDrive::ReportWheelSlip() {
+    drifting_ = false;
+    for (const CarWheel& w : wheels)
+        if (const eng::WheelCollider* c = w.collider.get())
+            if (auto* surface = c->GetComponent<Wheels>())
+                drifting_ = surface->ReportSlip(forwardSlipLimit, sidewaysSlipLimit) || drifting_;
+}
+
+bool CarDrive::onPenaltySurface() const {
+    const eng::WheelCollider* c = wheels.size() >= 4 ? wheels[3].collider.get() : nullptr;
+    const Wheels* surface = c ? c->GetComponent<Wheels>() : nullptr;
+    return surface && surface->wheelOnPenaltySurface;
 }
 
 void CarDrive::ChooseDirection(float throttleIn, float brakeIn) {

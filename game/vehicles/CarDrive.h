@@ -70,6 +70,10 @@ public:
     float steerSpeed = 170.0f;           // degrees per second the front wheels turn at
     float holdBrake = 0.3f;              // brake held while the truck cannot be controlled
     float boostShare = 0.8f;             // extra drive of the boost, of a full-throttle drive
+    // Slip at which a wheel throws its surface's dirt, lays marks and squeals (forward slip ratio;
+    // sideways slip in radians).
+    float forwardSlipLimit = 0.4f;
+    float sidewaysSlipLimit = 0.25f;
 
     // Readings (speed in the units setting, forward positive).
     float speed() const override;
@@ -84,6 +88,10 @@ public:
     bool isReversing() const { return direction_ < 0; }
     bool isBraking() const { return braking_; }
     bool isBoosting() const { return boosting_; }
+    // A grounded wheel slid sideways far enough in the last step to count as a drift.
+    bool drifting() const { return drifting_; }
+    // The fourth wheel stands on a surface where drifting pays nothing.
+    bool onPenaltySurface() const;
     int wheelsOnGround() const { return grounded_; }
     const CarWheel* frontLeftWheel() const { return Corner(0); }
     const CarWheel* frontRightWheel() const { return Corner(1); }
@@ -115,6 +123,7 @@ private:
     float SidewaysGrip(size_t wheel) const;
     void Assist(float dt);
     void SwitchLights();
+    void ReportWheelSlip();
     float TopSpeedKmh() const;
     float SelectedTruckTopSpeed() const;
 
@@ -125,6 +134,7 @@ private:
     bool boostRules_ = false;
     bool boostHeld_ = false;
     bool boosting_ = false;
+    bool drifting_ = false;
     bool braking_ = false;
     bool handbraking_ = false;
     bool seenBrake_ = false;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/vehicles/Wheels.h"
 
 namespace game {
 
@@ -95,6 +96,18 @@ void LightDrive::FixedUpdate() {
         w->SetSteerAngle(i < 2 && n >= 4 ? steerAngle : 0.0f);
     }
     ShowBrakeLights(braking > 0.05f);
+    ReportWheelSlip();
+}
+
+void LightDrive::ReportWheelSlip() {
+    drifting = false;
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        const eng::WheelCollider* w = wheels[i].get();
+        auto* surface = w ? w->GetComponent<Wheels>() : nullptr;
+        if (!surface) continue;
+        drifting = surface->ReportSlip(forwardSlipLimit, sidewaysSlipLimit) || drifting;
+        if (i == 3) onPenaltySurface = surface->wheelOnPenaltySurface;
+    }
 }
 
 void LightDrive::ShowBrakeLights(bool on) {

@@ -31,8 +31,14 @@ public:
     float nitroAddedSpeed = 30.0f;      // added to the top speed while it burns (speed unit)
     // Shown while braking.
     eng::Ref<eng::GameObject> brakeLightGroup;
-    // On a surface where drifting pays nothing; stays false until the wheels report surfaces.
+    // On a surface where drifting pays nothing: the fourth wheel's surface, every physics step.
     bool onPenaltySurface = false;
+    // Slip at which a wheel throws its surface's dirt, lays marks and squeals (forward slip ratio;
+    // sideways slip in radians).
+    float forwardSlipLimit = 0.4f;
+    float sidewaysSlipLimit = 0.25f;
+    // A grounded wheel slid sideways far enough in the last step to count as a drift.
+    bool drifting = false;
 
     // The four wheels, front left, front right, rear left, rear right, and their visible models;
     // found under "WheelColliders" and "Wheels" when left empty.
@@ -62,6 +68,7 @@ private:
     float FromMetres(float metresPerSecond) const;
     float ToMetres(float value) const;
     void ShowBrakeLights(bool on);
+    void ReportWheelSlip();
 
     eng::Ref<eng::Rigidbody> body_;
     float forwardSpeed_ = 0.0f;
