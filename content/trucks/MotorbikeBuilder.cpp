@@ -17,6 +17,7 @@
 #include "game/vehicles/IKBoneViewer.h"
 #include "game/vehicles/IKRacer.h"
 #include "game/vehicles/Motorbike_Controller.h"
+#include "game/vehicles/Wheels.h"
 
 namespace content {
 
@@ -151,6 +152,15 @@ GameObject* MotorbikeBuilder::Build(const MotorbikeModel& m, const std::string& 
             wc->SetMass(150.0f);
             wc->SetSuspensionDistance(0.3f);
             wc->SetSuspensionSpring({60000.0f, 4500.0f, 0.5f});
+            // The tyres feel the ground as a truck's do: marks, dust and the skid sound.
+            w->AddComponent<game::Wheels>();
+            auto* skid = w->AddComponent<eng::AudioSource>();
+            skid->SetSpatialBlend(1.0f);
+            skid->SetLoop(true);
+            skid->SetVolume(0.0f);
+            skid->SetMinDistance(3.0f);
+            skid->SetMaxDistance(80.0f);
+            skid->SetPlayOnAwake(false);
         }
         Sound("EngineSound", r, "Sounds/EngineLoop");
         Drive(*root, *rider, m);

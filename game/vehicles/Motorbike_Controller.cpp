@@ -14,6 +14,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/vehicles/Wheels.h"
 
 namespace game {
 
@@ -103,11 +104,14 @@ void Motorbike_Controller::Start() {
 void Motorbike_Controller::FindParts() {
     wheeltransformList = {frontWheelTransform, rearWheelTransform};
     wheelColliders = {frontWheelCollider, rearWheelCollider};
+    wheelsComponent.clear();
     for (const auto& ref : wheelColliders) {
         eng::WheelCollider* wheel = ref.get();
+        Wheels* effects = wheel ? wheel->GetComponent<Wheels>() : nullptr;
+        wheelsComponent.emplace_back(effects);
         if (!wheel) continue;
-        if (setUpWheel) {
-            setUpWheel(*wheel, kWheelMass, kWheelSpring, kWheelDamper);
+        if (effects) {
+            effects->SetupWheel(kWheelMass, kWheelSpring, kWheelDamper);
         } else {
             wheel->SetMass(kWheelMass);
             wheel->SetWheelDampingRate(1.0f);
@@ -175,9 +179,12 @@ void Motorbike_Controller::WheelEffects() {
         const bool grounded = wheel->GetGroundHit(hit);
         shouldEmit[i] = grounded && (std::fabs(hit.forwardSlip) >= forwardSlipLimit ||
                                      std::fabs(hit.sidewaysSlip) >= sidewaySlipLimit);
-        if (setShouldEmit) setShouldEmit(*wheel, shouldEmit[i]);
-        if (reportDrifting)
-            reportDrifting(gameObject(), grounded && std::fabs(hit.sidewaysSlip) >= kDriftSlip);
+        const bool drifting = grounded && std::fabs(hit.sidewaysSlip) >= kDriftSlip;
+        if (Wheels* effects = i < wheelsComponent.size() ? wheelsComponent[i].get() : nullptr) {
+            effects->shouldEmit = shouldEmit[i];
+            effects->drifting = drifting;
+        }
+        if (reportDrifting) reportDrifting(gameObject(), drifting);
     }
 }
 

@@ -19,6 +19,8 @@ class Rigidbody;
 
 namespace game {
 
+class Wheels;
+
 // A two-wheeled racer: the rear wheel drives and brakes, the front steers less as the speed rises,
 // the brake backs it up from a standstill, and a limiter holds the top speed. It shifts gears by
 // speed, pushes itself down harder the faster it goes, leans its chassis into turns while the body
@@ -40,16 +42,13 @@ public:
     static inline std::function<bool(const eng::GameObject&)> isRacer;
     // The drift scorer on this bike, told whether it is sliding.
     static inline std::function<void(eng::GameObject& bike, bool drifting)> reportDrifting;
-    // The wheel component's set-up of a physics wheel (mass, spring, damper) and its skid switch.
-    // Unset, the set-up goes straight onto the wheel collider and the switch only into shouldEmit.
-    static inline std::function<void(eng::WheelCollider&, float mass, float spring, float damper)> setUpWheel;
-    static inline std::function<void(eng::WheelCollider&, bool emit)> setShouldEmit;
 
     SpeedUnit speedUnit = SpeedUnit::KPH;
     eng::Ref<eng::Transform> frontWheelTransform, rearWheelTransform;
     eng::Ref<eng::WheelCollider> frontWheelCollider, rearWheelCollider;
     std::vector<eng::Ref<eng::Transform>> wheeltransformList;  // [front, rear], built at start
     std::vector<eng::Ref<eng::WheelCollider>> wheelColliders;  // [front, rear], built at start
+    std::vector<eng::Ref<Wheels>> wheelsComponent;              // their surface effects, where present
     std::array<bool, 2> shouldEmit{};  // each wheel's skid switch, [front, rear], as last written
 
     float forwardSlipLimit = 0.4f;

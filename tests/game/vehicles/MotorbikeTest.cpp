@@ -32,8 +32,6 @@ protected:
         Motorbike_Controller::leanHeld = nullptr;
         Motorbike_Controller::isRacer = nullptr;
         Motorbike_Controller::reportDrifting = nullptr;
-        Motorbike_Controller::setUpWheel = nullptr;
-        Motorbike_Controller::setShouldEmit = nullptr;
     }
 
     // The game's motorbike on the ground, free to ride, tuned by `tune` before its first frame.
