@@ -19,6 +19,8 @@
 #include "game/race/RankManager.h"
 #include "game/race/StandingsLog.h"
 #include "game/race/Statistics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/vehicles/MonsterTruckController.h"
 #include "game/vehicles/PlayerControl.h"
 #include "game/vehicles/VehicleDrive.h"
 #include "game/vehicles/VehicleDriveSettings.h"
@@ -52,6 +54,15 @@ RaceLinks::Sounds::MusicStart MusicStart() {
 
 void DesignEvent(const std::string& name) {
     if (RaceLinks::analytics) RaceLinks::analytics->DesignEvent(name);
+}
+
+// The hinge truck waits on the grid with its controller off, held along the world z axis.
+void HoldHingeTruck(eng::GameObject* player) {
+    auto* truck = player ? player->GetComponent<MonsterTruckController>() : nullptr;
+    if (!truck) return;
+    truck->SetEnabled(false);
+    if (auto* body = player->GetComponent<eng::Rigidbody>())
+        body->SetConstraints(eng::RigidbodyConstraints::FreezePositionZ);
 }
 
 void CountdownText(const std::string& text) {
@@ -301,6 +312,7 @@ eng::Routine RaceManager::Countdown(float delay) {
             countdownTimer = 1.0f;
             if (currentCountdownTime >= 1) {
                 CountdownText(std::to_string(currentCountdownTime));
+                HoldHingeTruck(player_.get());
                 if (RaceLinks::sounds)
                     RaceLinks::sounds->PlayDefaultSound(RaceLinks::Sounds::DefaultSound::Countdown);
             }
@@ -318,6 +330,10 @@ void RaceManager::StartRace() {
         std::vector<VehicleDrive*> drives;
         go.GetComponentsInChildren(drives, true);
         for (VehicleDrive* drive : drives) drive->canBeControlled = true;
+        if (auto* truck = go.GetComponent<MonsterTruckController>()) {
+            truck->SetEnabled(true);
+            if (auto* body = go.GetComponent<eng::Rigidbody>()) body->SetConstraints(eng::RigidbodyConstraints::None);
+        }
         if (raceType == RaceType::Elimination) {
             const bool listed =
                 std::any_of(eliminationList.begin(), eliminationList.end(),
