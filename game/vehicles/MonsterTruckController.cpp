@@ -43,6 +43,29 @@ MonsterTruckController::MonsterTruckController() {
     canBeControlled = true;
 }
 
+MonsterTruckController::MonsterTruckController(const MonsterTruckController& o)
+    : VehicleDrive(o),
+      SpeedKMH(o.SpeedKMH),
+      torque(o.torque),
+      angularSpeed(o.angularSpeed),
+      MaxTurnAngle(o.MaxTurnAngle),
+      downForce(o.downForce),
+      allWheelDrive(o.allWheelDrive),
+      allWheelTurn(o.allWheelTurn),
+      allWheelBrake(o.allWheelBrake),
+      Raydistance(o.Raydistance),
+      skidWidth(o.skidWidth),
+      drivable(o.drivable),
+      centerOfMass(o.centerOfMass),
+      steeringJoint(o.steeringJoint),
+      wheelJoints(o.wheelJoints),
+      engineSound(o.engineSound),
+      minPitch(o.minPitch),
+      maxPitch(o.maxPitch),
+      rb(o.rb),
+      col_value(o.col_value),
+      externallyControlled(o.externallyControlled) {}
+
 MonsterTruckController::~MonsterTruckController() = default;
 
 void MonsterTruckController::Awake() {

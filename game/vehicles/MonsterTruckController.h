@@ -32,6 +32,9 @@ class CarControls;
 class MonsterTruckController : public VehicleDrive {
 public:
     MonsterTruckController();
+    // A copy takes the settings; it makes its own controls when it wakes and its own wheel material
+    // when it starts.
+    MonsterTruckController(const MonsterTruckController& other);
     ~MonsterTruckController() override;
 
     int SpeedKMH = 24;
