@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/InputDriver.h"
 #include "game/profile/SaveUserData.h"
 #include "game/vehicles/BoostManager.h"
 #include "game/vehicles/CarDrive.h"
@@ -32,6 +33,7 @@ protected:
         }
     }
     game::BoostManager* boost = nullptr;
+    eng::InputDriver input;
 };
 
 TEST_F(BoostDriveTest, ThePlayersTruckBoostsWhileTheButtonIsHeldWhateverTheThrottle) {
@@ -115,6 +117,47 @@ TEST_F(BoostDriveTest, ThePlayersTopSpeedFollowsTheSelectedTruck) {
     profile->setSelectedCar(5);
     RunFrames(1);
     EXPECT_NEAR(other.topSpeed(), other.maxSpeed, 1e-3f);
+}
+
+TEST_F(BoostDriveTest, TheNitroKeyHoldsTheBoostButtonUntilItsBarRunsOut) {
+    CarDrive& d = Truck();
+    d.externallyControlled = false;  // the player's own keys
+    auto* button = eng::GameObject::Create("Button", &boost->transform());
+    boost->boosterButton = button;
+    input.PressKey(eng::KeyCode::LeftShift);
+    RunFrames(2);
+    EXPECT_TRUE(d.isBoosting());
+    EXPECT_TRUE(boost->isPressing);
+    RunFrames(60);
+    input.ReleaseKey(eng::KeyCode::LeftShift);
+    RunFrames(2);
+    EXPECT_FALSE(d.isBoosting()) << "let go";
+    const float left = boost->charge();
+    EXPECT_GT(left, 0.4f);
+    EXPECT_LT(left, 0.65f);
+
+    input.PressKey(eng::KeyCode::LeftShift);
+    RunFrames(2);
+    EXPECT_TRUE(d.isBoosting()) << "what is left of the bar";
+    RunFrames(100);
+    EXPECT_FALSE(d.isBoosting()) << "the bar ran out with the key still held";
+    EXPECT_FALSE(button->activeSelf());
+    input.ReleaseKey(eng::KeyCode::LeftShift);
+    RunFrames(2);
+    input.PressKey(eng::KeyCode::LeftShift);
+    RunFrames(10);
+    EXPECT_FALSE(d.isBoosting()) << "the spent boost does not come back";
+}
+
+TEST_F(BoostDriveTest, WithoutABoostButtonTheNitroKeyDoesNothing) {
+    CarDrive& d = Truck();
+    eng::Object::Destroy(&boost->gameObject());
+    RunFrames(1);
+    d.externallyControlled = false;
+    input.PressKey(eng::KeyCode::LeftShift);
+    RunFrames(80);
+    EXPECT_FALSE(d.isBoosting());
+    EXPECT_FLOAT_EQ(d.engine.maxEngineTorque, 300.0f);
 }
 
 }  // namespace
