@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/catalogue/Catalogue.h"
+#include "content/hud/BoostBar.h"
 #include "content/hud/DriveControlsLayout.h"
 #include "content/kit/ContentMaterials.h"
 #include "content/kit/MeshBaker.h"
@@ -141,6 +142,17 @@ void BuildFurniture(const ProvingGroundGeometry& g, Transform* parent) {
         SceneKit::Box("Post", &board->transform(), board->transform().position() + Vector3{0.0f, 1.9f, 0.05f},
                       Quaternion::identity(), {2.8f, 3.8f, 0.3f}, false);
     }
+    // The hinge trucks' bay: a board beside their start, facing a truck coming from the spawn.
+    GameObject* bay = Ground(SceneKit::Drawn("HingeBay", parent, mesh, {world}));
+    bay->transform().SetPosition(p.hingeBay + Vector3{-7.0f, -p.hingeBay.y, 0.0f});
+    GameObject* bayLabel = GameObject::Create("Label", &bay->transform());
+    bayLabel->transform().SetLocalPosition({0.0f, ProvingGroundPieces::kBoardHeight, -ProvingGroundPieces::kBoardFace});
+    auto* bayText = bayLabel->AddComponent<eng::TextMesh>();
+    bayText->SetText("HINGE");
+    bayText->characterSize = 0.6f;
+    bayText->SetColor({1.0f, 0.55f, 0.12f, 1.0f});
+    SceneKit::Box("Post", &bay->transform(), bay->transform().position() + Vector3{0.0f, 1.9f, 0.05f},
+                  Quaternion::identity(), {2.8f, 3.8f, 0.3f}, false);
     GameObject* tower = Ground(SceneKit::Drawn("ControlTower", parent, g.tower, {world}));
     tower->transform().SetPosition(g.towerAt);
     GameObject* sign = GameObject::Create("Sign", &tower->transform());
@@ -199,6 +211,7 @@ void PlacePoints(const ProvingGroundGeometry& g, ProvingGroundInfo& info, Transf
     info.bumps = Marker("Bumps", t, {p.bumps.x, 0.0f, p.bumps.fromZ});
     info.wall = Marker("Wall", t, {p.wall.centreX, 0.0f, p.wall.z - p.wall.thickness * 0.5f},
                        Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    info.hingeStart = Marker("HingeStart", t, p.hingeBay);
     info.route = SceneKit::Points("Route", parent, g.layout.waypoints());
     info.loopLength = g.layout.length();
 }
@@ -274,17 +287,20 @@ void PlanTour(ProvingGroundAutopilot& pilot, const ProvingGroundGeometry& g) {
     pilot.PlanSpeeds();
 }
 
-void AddPlayer(ProvingGroundInfo& info, const ProvingGroundGeometry& g, bool autopilot) {
+void AddPlayer(ProvingGroundInfo& info, const ProvingGroundGeometry& g, bool autopilot, bool hinge) {
     const ProvingGroundPlan& p = g.plan;
     const game::SaveUserData& profile = EnsureProfile();
-    GameObject* camera = SceneKit::MainCamera(p.spawn + Vector3{0.0f, 4.0f, -9.0f}, Quaternion::identity());
+    const Vector3 start = hinge ? p.hingeBay : p.spawn;
+    GameObject* camera = SceneKit::MainCamera(start + Vector3{0.0f, 4.0f, -9.0f}, Quaternion::identity());
     auto* chase = camera->AddComponent<game::CarFollowCamera>();
     // The on-screen controls, shown on a touch screen only.
     DriveControlsLayout::BuildCarControls();
+    BoostBar::Build();
     GameObject* driver = GameObject::Create("TruckSelector");
     auto* selector = driver->AddComponent<TruckSelector>();
-    selector->spawnPosition = p.spawn;
+    selector->spawnPosition = hinge ? p.hingeBay : p.spawn;
     selector->spawnRotation = Quaternion::identity();
+    selector->hinge = hinge;
     eng::Ref<game::CarFollowCamera> follow(chase);
     eng::Ref<ProvingGroundInfo> site(info);
     eng::Ref<ProvingGroundAutopilot> pilot;
@@ -330,7 +346,7 @@ ProvingGroundInfo* ProvingGround::Build(const ProvingGroundPlan& plan, Options o
     SceneKit::Lighting(g.palette, &root->transform());
     PlacePoints(g, *info, &root->transform());
     if (options.player)
-        AddPlayer(*info, g, options.autopilot);
+        AddPlayer(*info, g, options.autopilot, options.hinge);
     else
         SceneKit::MainCamera(plan.spawn + Vector3{-30.0f, 25.0f, -40.0f},
                              Quaternion::Euler(25.0f, 35.0f, 0.0f));

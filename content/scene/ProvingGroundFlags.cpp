@@ -65,6 +65,16 @@ void ProvingGroundFlags::Register() {
                                   return error;
                               });
 
+    eng::Application::AddFlag("--hinge-truck", "start in the Proving Ground's hinge bay in a hinge-joint truck",
+                              [](eng::AppOptions& o) {
+                                  for (const std::string& f : o.addedFlags)
+                                      if (f == "--autopilot")
+                                          return std::string("--hinge-truck is driven by hand: leave out --autopilot");
+                                  std::string error = OnTheProvingGround(o, "--hinge-truck");
+                                  if (error.empty()) Rebuild({.player = true, .hinge = true});
+                                  return error;
+                              });
+
     auto run = std::make_shared<DriveTestRun>();
     eng::Application::AddFlag(
         "--drive-test", "headless: test-drive every truck on the Proving Ground, figures in the report",
