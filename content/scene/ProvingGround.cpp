@@ -10,6 +10,7 @@
 #include "content/kit/ContentMaterials.h"
 #include "content/kit/MeshBaker.h"
 #include "content/kit/SceneKit.h"
+#include "content/scene/HingeTour.h"
 #include "content/scene/ProvingGroundAutopilot.h"
 #include "content/scene/ProvingGroundGeometry.h"
 #include "content/scene/ProvingGroundInfo.h"
@@ -29,6 +30,7 @@
 #include "engine/render/TextMesh.h"
 #include "game/profile/SaveUserData.h"
 #include "game/vehicles/CarFollowCamera.h"
+#include "game/vehicles/MonsterTruckController.h"
 
 namespace content {
 
@@ -287,6 +289,20 @@ void PlanTour(ProvingGroundAutopilot& pilot, const ProvingGroundGeometry& g) {
     pilot.PlanSpeeds();
 }
 
+// From the hinge bay up the bump lane, round behind the slope, back down beside the jump and over it.
+void PlanHingeTour(HingeTour& tour, const ProvingGroundGeometry& g) {
+    const ProvingGroundPlan& p = g.plan;
+    const float bx = p.hingeBay.x, jx = p.jump.x;
+    const float lane = (p.jump.x + p.jump.width * 0.5f + p.slope.x - p.slope.width * 0.5f) * 0.5f;
+    const float afterJump = p.jump.footZ + p.jump.takeoffLength + p.jump.tableLength + p.jump.landingLength;
+    tour.stops = {
+        {{bx, 0, 80}, 40.0f},  {{bx, 0, 200}, 30.0f},          {{bx - 12, 0, 232}, 30.0f},
+        {{lane, 0, 238}, 30.0f}, {{lane, 0, 60}, 45.0f},        {{lane - 6, 0, 22}, 25.0f},
+        {{jx - 6, 0, 14}, 22.0f}, {{jx, 0, 40}, 30.0f},          {{jx, 0, p.jump.footZ}, 55.0f},
+        {{jx, 0, afterJump + 30.0f}, 50.0f}, {{jx, 0, afterJump + 70.0f}, 30.0f},
+    };
+}
+
 void AddPlayer(ProvingGroundInfo& info, const ProvingGroundGeometry& g, bool autopilot, bool hinge) {
     const ProvingGroundPlan& p = g.plan;
     const game::SaveUserData& profile = EnsureProfile();
@@ -305,7 +321,11 @@ void AddPlayer(ProvingGroundInfo& info, const ProvingGroundGeometry& g, bool aut
     eng::Ref<ProvingGroundInfo> site(info);
     eng::Ref<ProvingGroundAutopilot> pilot;
     eng::Ref<TracksideCamera> trackside;
-    if (autopilot) {
+    eng::Ref<HingeTour> tour;
+    if (autopilot && hinge) {
+        tour = GameObject::Create("HingeTour")->AddComponent<HingeTour>();
+        PlanHingeTour(*tour, g);
+    } else if (autopilot) {
         pilot = GameObject::Create("Autopilot")->AddComponent<ProvingGroundAutopilot>();
         PlanTour(*pilot, g);
         // The jump seen side on, the truck against the sky.
@@ -316,7 +336,8 @@ void AddPlayer(ProvingGroundInfo& info, const ProvingGroundGeometry& g, bool aut
         cuts->follow = chase;
         trackside = cuts;
     }
-    selector->onSpawned = [follow, site, pilot, trackside](GameObject& truck) {
+    selector->onSpawned = [follow, site, pilot, trackside, tour](GameObject& truck) {
+        if (HingeTour* h = tour.get()) h->truck = truck.GetComponent<game::MonsterTruckController>();
         if (TracksideCamera* t = trackside.get()) t->target = &truck.transform();
         if (game::CarFollowCamera* c = follow.get()) {
             c->target = &truck.transform();
