@@ -108,7 +108,7 @@ void MonsterTruckController::Start() {
             if (HingeJoint* j = joint.get())
                 if (auto* c = j->GetComponent<eng::Collider>()) c->SetSharedMaterial(WheelMaterial);
         WheelDefaultFriction = WheelMaterial->dynamicFriction;
-    } else {
+    } else if (first) {
         eng::Log::WarningOnce("MonsterTruckController.material:" + gameObject().name(),
                               "MonsterTruckController on '" + gameObject().name() +
                                   "': wheel joint 0 has no collider with a friction material; the handbrake adds no grip");

@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/vehicles/CarControls.h"
 #include "game/vehicles/MonsterTruckController.h"
 #include "game/vehicles/NOS.h"
@@ -91,7 +92,9 @@ TEST_F(MonsterTruckControllerTest, PedalsSetTheWheelMotorsLocksAndGripAsTheyShou
                     EXPECT_FLOAT_EQ(m.targetVelocity, speed * 1.3f) << "full target speed with no throttle";
                     break;
             }
-            if (c.force == Case::Torque) EXPECT_FLOAT_EQ(m.targetVelocity, speed);
+            if (c.force == Case::Torque) {
+                EXPECT_FLOAT_EQ(m.targetVelocity, speed);
+            }
             EXPECT_EQ(Locked(wheel), c.locked[static_cast<size_t>(i)]) << "wheel " << i;
         }
         EXPECT_FLOAT_EQ(t.WheelMaterial->dynamicFriction, c.grip * t.WheelDefaultFriction);
@@ -324,6 +327,76 @@ TEST_F(MonsterTruckControllerTest, EnginePitchRisesWithTheThrottleAndFollowsTheN
         EXPECT_NEAR(sound->pitch(), truck->minPitch + c.share * (truck->maxPitch - truck->minPitch), 1e-4f);
         for (KeyCode k : c.keys) input.ReleaseKey(k);
         RunFrames(1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using game::MonsterTruckController;
+using eng::Vector3;
+
+class HingeTruckTemplatesTest : public vehicletest::DriveFixture {};
+
+// Distance from a point to an axis-aligned box given by its centre and size.
+float DistanceToBox(Vector3 p, Vector3 centre, Vector3 size) {
+    const Vector3 h = size * 0.5f;
+    const Vector3 d{std::max(std::fabs(p.x - centre.x) - h.x, 0.0f), std::max(std::fabs(p.y - centre.y) - h.y, 0.0f),
+                    std::max(std::fabs(p.z - centre.z) - h.z, 0.0f)};
+    return d.magnitude();
+}
+
+TEST_F(HingeTruckTemplatesTest, EveryHingeTruckKeepsItsWheelsClearOfItsChassis) {
+    LoadGround();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const eng::GameObject* t = eng::Resources::Load("HingeVehicles/Buggy" + std::to_string(i));
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->CompareTag("Player"));
+        const auto* c = t->GetComponent<MonsterTruckController>();
+        ASSERT_NE(c, nullptr);
+        std::vector<eng::BoxCollider*> boxes;
+        t->transform().Find("Body")->gameObject().GetComponentsInChildren(boxes, true);
+        ASSERT_FALSE(boxes.empty());
+        for (int w = 0; w < 4; ++w) {
+            const eng::HingeJoint* wheel = c->wheelJoints[static_cast<size_t>(w)].get();
+            const eng::HingeJoint* knuckle = c->steeringJoint[static_cast<size_t>(w)].get();
+            ASSERT_TRUE(wheel && knuckle);
+            EXPECT_EQ(wheel->connectedBody(), knuckle->body()) << "each wheel turns on its knuckle";
+            EXPECT_EQ(knuckle->connectedBody(), t->GetComponent<eng::Rigidbody>());
+            const float r = wheel->GetComponent<eng::SphereCollider>()->radius();
+            const Vector3 hub = t->transform().InverseTransformPoint(wheel->transform().position());
+            for (const eng::BoxCollider* b : boxes)
+                EXPECT_GT(DistanceToBox(hub, b->center(), b->size()), r + 0.02f) << "wheel " << w;
+        }
+    }
+}
+
+TEST_F(HingeTruckTemplatesTest, EveryHingeTruckSteersStandingStillAndDrivesStraight) {
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        MonsterTruckController* c = nullptr;
+        LoadScene([&](eng::Scene&) {
+            BuildGround();
+            c = eng::Instantiate(*eng::Resources::Load("HingeVehicles/Buggy" + std::to_string(i)),
+                                 Vector3{0.0f, 0.3f, 0.0f}, eng::Quaternion::identity())
+                    ->GetComponent<MonsterTruckController>();
+        });
+        c->externallyControlled = true;
+        RunFrames(50);
+        c->steer = 1.0f;
+        RunFrames(100);
+        EXPECT_NEAR(c->steeringJoint[0]->angle(), c->MaxTurnAngle, 4.0f) << "the knuckles turn freely";
+        c->steer = 0.0f;
+        RunFrames(50);
+        const Vector3 start = c->transform().position();
+        c->throttle = 1.0f;
+        RunFrames(200);
+        EXPECT_GT(c->speed(), 0.8f * c->topSpeed());
+        EXPECT_GT(c->transform().up().y, 0.97f);
+        const Vector3 moved = c->transform().position() - start;
+        EXPECT_LT(std::fabs(Vector3::Dot(moved, c->transform().right())), 0.1f * moved.magnitude()) << "straight on";
     }
 }
 
