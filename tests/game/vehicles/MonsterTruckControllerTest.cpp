@@ -1,5 +1,7 @@
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/vehicles/CarControls.h"
+#include "game/vehicles/DriveTest.h"
 #include "game/vehicles/MonsterTruckController.h"
 #include "game/vehicles/NOS.h"
 #include "game/vehicles/SteeringWheel.h"
@@ -398,6 +401,84 @@ TEST_F(HingeTruckTemplatesTest, EveryHingeTruckSteersStandingStillAndDrivesStrai
         const Vector3 moved = c->transform().position() - start;
         EXPECT_LT(std::fabs(Vector3::Dot(moved, c->transform().right())), 0.1f * moved.magnitude()) << "straight on";
     }
+}
+
+}  // namespace
+
+namespace {
+
+using game::MonsterTruckController;
+using eng::Vector3;
+
+class HingeTruckTerrainTest : public vehicletest::DriveFixture {
+protected:
+    MonsterTruckController& Spawn(int i, const std::function<void()>& build) {
+        MonsterTruckController* c = nullptr;
+        LoadScene([&](eng::Scene&) {
+            BuildGround();
+            build();
+            c = eng::Instantiate(*eng::Resources::Load("HingeVehicles/Buggy" + std::to_string(i)),
+                                 Vector3{0.0f, 0.3f, 0.0f}, eng::Quaternion::identity())
+                    ->GetComponent<MonsterTruckController>();
+        });
+        c->externallyControlled = true;
+        RunFrames(30);
+        return *c;
+    }
+    // At a steady pace down the line x = 0, steering gently.
+    static void Cruise(MonsterTruckController& c, float kmh) {
+        c.throttle = std::clamp(kmh / c.topSpeed(), 0.0f, 1.0f);
+        const float heading = Vector3::SignedAngle(Vector3::forward(), c.transform().forward(), Vector3::up());
+        c.steer = std::clamp(-0.05f * c.transform().position().x - 0.02f * heading, -0.2f, 0.2f);
+    }
+};
+
+TEST_F(HingeTruckTerrainTest, EveryHingeTruckClimbsATenDegreeSlope) {
+    for (int i = 0; i < 6; ++i) {
+        MonsterTruckController& c = Spawn(i, [] { test::rigs::BuildRamp({0.0f, 0.0f, 20.0f}, 10.0f, 80.0f, 20.0f); });
+        float highest = 0.0f;
+        for (int step = 0; step < 400; ++step) {
+            Cruise(c, 40.0f);
+            RunFrames(1);
+            highest = std::max(highest, c.transform().position().y);
+        }
+        EXPECT_GT(highest, 8.0f) << "truck " << i << " went up the slope";
+        EXPECT_GT(c.transform().up().y, 0.9f) << "truck " << i;
+    }
+}
+
+TEST_F(HingeTruckTerrainTest, EveryHingeTruckLandsAJumpOnItsWheels) {
+    for (int i = 0; i < 6; ++i) {
+        MonsterTruckController& c = Spawn(i, [] { test::rigs::BuildRamp({0.0f, 0.0f, 60.0f}, 15.0f, 12.0f, 10.0f); });
+        float airborne = 0.0f, lowestUp = 1.0f;
+        for (int step = 0; step < 500; ++step) {
+            Cruise(c, 55.0f);
+            RunFrames(1);
+            const float z = c.transform().position().z;
+            if (z > 75.0f && c.transform().position().y > 0.5f) airborne += 0.02f;  // past the ramp's top
+            if (z > 72.0f) lowestUp = std::min(lowestUp, c.transform().up().y);
+        }
+        EXPECT_GT(airborne, 0.3f) << "truck " << i << " flew";
+        EXPECT_GT(lowestUp, 0.6f) << "truck " << i << " stayed on its wheels";
+        EXPECT_GT(c.transform().up().y, 0.95f) << "truck " << i;
+        EXPECT_LT(c.transform().position().y, 0.3f) << "truck " << i << " came down";
+    }
+}
+
+TEST_F(HingeTruckTerrainTest, TheDriveTestTakesHingeTrucksToo) {
+    game::DriveTest* test = nullptr;
+    LoadScene([&](eng::Scene&) {
+        test = eng::GameObject::Create("DriveTest")->AddComponent<game::DriveTest>();
+        test->trucks.push_back({"HingeVehicles/Buggy1", ""});
+    });
+    for (int i = 0; i < 40000 && !test->finished(); ++i) RunFrames(1);
+    ASSERT_TRUE(test->finished());
+    ASSERT_EQ(test->results().size(), 1u);
+    const game::DriveTestResult& r = test->results()[0];
+    EXPECT_GT(r.zeroTo60, 0.0f);
+    EXPECT_GT(r.topSpeed, 55.0f);
+    EXPECT_GT(r.lateralG, 0.5f);
+    EXPECT_FALSE(r.rolled);
 }
 
 }  // namespace
