@@ -29,6 +29,8 @@ public:
 
 private:
     size_t next_ = 0;
+    float stuckFor_ = 0.0f;
+    float backingFor_ = 0.0f;
 };
 
 }  // namespace content

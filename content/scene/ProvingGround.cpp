@@ -296,10 +296,10 @@ void PlanHingeTour(HingeTour& tour, const ProvingGroundGeometry& g) {
     const float lane = (p.jump.x + p.jump.width * 0.5f + p.slope.x - p.slope.width * 0.5f) * 0.5f;
     const float afterJump = p.jump.footZ + p.jump.takeoffLength + p.jump.tableLength + p.jump.landingLength;
     tour.stops = {
-        {{bx, 0, 80}, 40.0f},  {{bx, 0, 200}, 30.0f},          {{bx - 12, 0, 232}, 30.0f},
-        {{lane, 0, 238}, 30.0f}, {{lane, 0, 60}, 45.0f},        {{lane - 6, 0, 22}, 25.0f},
-        {{jx - 6, 0, 14}, 22.0f}, {{jx, 0, 40}, 30.0f},          {{jx, 0, p.jump.footZ}, 55.0f},
-        {{jx, 0, afterJump + 30.0f}, 50.0f}, {{jx, 0, afterJump + 70.0f}, 30.0f},
+        {{bx, 0, 80}, 35.0f},     {{bx, 0, 200}, 25.0f},      {{bx - 12, 0, 232}, 25.0f},
+        {{lane, 0, 238}, 25.0f},  {{lane, 0, 60}, 30.0f},     {{lane - 6, 0, 22}, 20.0f},
+        {{jx - 6, 0, 14}, 20.0f}, {{jx, 0, 40}, 25.0f},       {{jx, 0, p.jump.footZ}, 45.0f},
+        {{jx, 0, afterJump + 30.0f}, 40.0f}, {{jx, 0, afterJump + 70.0f}, 25.0f},
     };
 }
 

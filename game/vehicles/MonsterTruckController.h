@@ -26,7 +26,8 @@ class CarControls;
 // it off during the countdown; while it is off its map is off and the wheel motors let go.
 //
 // Other writers (the drive test, an opponent driver) can set externallyControlled and write the
-// four inputs of VehicleDrive instead: throttle drives, brake brakes, handbrake handbrakes, steer
+// four inputs of VehicleDrive instead: throttle drives (below 0 it reverses, as the map's "Direction"
+// does), brake brakes, handbrake handbrakes, steer
 // steers. canBeControlled false holds the truck on its brakes; it starts true, since nothing but a
 // race switches this controller off.
 class MonsterTruckController : public VehicleDrive {
