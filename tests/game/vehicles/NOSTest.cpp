@@ -85,18 +85,21 @@ TEST_F(NOSTest, PressesAndReleasesOutOfTurnNeverCompound) {
     const Values start = Of(*truck);
     struct Step {
         const char* what;
-        void (NOS::*call)();
+        bool press;  // else a release
         bool applied;
     };
     const Step steps[] = {
-        {"a release with no press", &NOS::StopNOS, false},
-        {"a press", &NOS::StartNOS, true},
-        {"a second press", &NOS::StartNOS, true},
-        {"a release", &NOS::StopNOS, false},
-        {"a second release", &NOS::StopNOS, false},
+        {"a release with no press", false, false},
+        {"a press", true, true},
+        {"a second press", true, true},
+        {"a release", false, false},
+        {"a second release", false, false},
     };
     for (const Step& s : steps) {
-        (nos->*s.call)();
+        if (s.press)
+            nos->StartNOS();
+        else
+            nos->StopNOS();
         EXPECT_EQ(nos->applied(), s.applied) << s.what;
         if (s.applied)
             EXPECT_FLOAT_EQ(truck->torque, start.torque * 1.3f) << s.what;
