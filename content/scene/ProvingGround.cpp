@@ -5,10 +5,12 @@
 #include <string>
 
 #include "content/catalogue/Catalogue.h"
+#include "content/hud/BoostBar.h"
 #include "content/hud/DriveControlsLayout.h"
 #include "content/kit/ContentMaterials.h"
 #include "content/kit/MeshBaker.h"
 #include "content/kit/SceneKit.h"
+#include "content/scene/HingeTour.h"
 #include "content/scene/ProvingGroundAutopilot.h"
 #include "content/scene/ProvingGroundGeometry.h"
 #include "content/scene/ProvingGroundInfo.h"
@@ -29,6 +31,7 @@
 #include "engine/render/TextMesh.h"
 #include "game/profile/SaveUserData.h"
 #include "game/vehicles/CarFollowCamera.h"
+#include "game/vehicles/MonsterTruckController.h"
 
 namespace content {
 
@@ -142,6 +145,17 @@ void BuildFurniture(const ProvingGroundGeometry& g, Transform* parent) {
         SceneKit::Box("Post", &board->transform(), board->transform().position() + Vector3{0.0f, 1.9f, 0.05f},
                       Quaternion::identity(), {2.8f, 3.8f, 0.3f}, false);
     }
+    // The hinge trucks' bay: a board beside their start, facing a truck coming from the spawn.
+    GameObject* bay = Ground(SceneKit::Drawn("HingeBay", parent, mesh, {world}));
+    bay->transform().SetPosition(p.hingeBay + Vector3{-7.0f, -p.hingeBay.y, 0.0f});
+    GameObject* bayLabel = GameObject::Create("Label", &bay->transform());
+    bayLabel->transform().SetLocalPosition({0.0f, ProvingGroundPieces::kBoardHeight, -ProvingGroundPieces::kBoardFace});
+    auto* bayText = bayLabel->AddComponent<eng::TextMesh>();
+    bayText->SetText("HINGE");
+    bayText->characterSize = 0.6f;
+    bayText->SetColor({1.0f, 0.55f, 0.12f, 1.0f});
+    SceneKit::Box("Post", &bay->transform(), bay->transform().position() + Vector3{0.0f, 1.9f, 0.05f},
+                  Quaternion::identity(), {2.8f, 3.8f, 0.3f}, false);
     GameObject* tower = Ground(SceneKit::Drawn("ControlTower", parent, g.tower, {world}));
     tower->transform().SetPosition(g.towerAt);
     GameObject* sign = GameObject::Create("Sign", &tower->transform());
@@ -200,6 +214,7 @@ void PlacePoints(const ProvingGroundGeometry& g, ProvingGroundInfo& info, Transf
     info.bumps = Marker("Bumps", t, {p.bumps.x, 0.0f, p.bumps.fromZ});
     info.wall = Marker("Wall", t, {p.wall.centreX, 0.0f, p.wall.z - p.wall.thickness * 0.5f},
                        Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    info.hingeStart = Marker("HingeStart", t, p.hingeBay);
     info.route = SceneKit::Points("Route", parent, g.layout.waypoints());
     info.loopLength = g.layout.length();
 }
@@ -275,22 +290,43 @@ void PlanTour(ProvingGroundAutopilot& pilot, const ProvingGroundGeometry& g) {
     pilot.PlanSpeeds();
 }
 
-void AddPlayer(ProvingGroundInfo& info, const ProvingGroundGeometry& g, bool autopilot) {
+// From the hinge bay up the bump lane, round behind the slope, back down beside the jump and over it.
+void PlanHingeTour(HingeTour& tour, const ProvingGroundGeometry& g) {
+    const ProvingGroundPlan& p = g.plan;
+    const float bx = p.hingeBay.x, jx = p.jump.x;
+    const float lane = (p.jump.x + p.jump.width * 0.5f + p.slope.x - p.slope.width * 0.5f) * 0.5f;
+    const float afterJump = p.jump.footZ + p.jump.takeoffLength + p.jump.tableLength + p.jump.landingLength;
+    tour.stops = {
+        {{bx, 0, 80}, 35.0f},     {{bx, 0, 200}, 25.0f},      {{bx - 12, 0, 232}, 25.0f},
+        {{lane, 0, 238}, 25.0f},  {{lane, 0, 60}, 30.0f},     {{lane - 6, 0, 22}, 20.0f},
+        {{jx - 6, 0, 14}, 20.0f}, {{jx, 0, 40}, 25.0f},       {{jx, 0, p.jump.footZ}, 45.0f},
+        {{jx, 0, afterJump + 30.0f}, 40.0f}, {{jx, 0, afterJump + 70.0f}, 25.0f},
+    };
+}
+
+void AddPlayer(ProvingGroundInfo& info, const ProvingGroundGeometry& g, bool autopilot, bool hinge) {
     const ProvingGroundPlan& p = g.plan;
     const game::SaveUserData& profile = EnsureProfile();
-    GameObject* camera = SceneKit::MainCamera(p.spawn + Vector3{0.0f, 4.0f, -9.0f}, Quaternion::identity());
+    const Vector3 start = hinge ? p.hingeBay : p.spawn;
+    GameObject* camera = SceneKit::MainCamera(start + Vector3{0.0f, 4.0f, -9.0f}, Quaternion::identity());
     auto* chase = camera->AddComponent<game::CarFollowCamera>();
     // The on-screen controls, shown on a touch screen only.
     DriveControlsLayout::BuildCarControls();
+    BoostBar::Build();
     GameObject* driver = GameObject::Create("TruckSelector");
     auto* selector = driver->AddComponent<TruckSelector>();
-    selector->spawnPosition = p.spawn;
+    selector->spawnPosition = hinge ? p.hingeBay : p.spawn;
     selector->spawnRotation = Quaternion::identity();
+    selector->hinge = hinge;
     eng::Ref<game::CarFollowCamera> follow(chase);
     eng::Ref<ProvingGroundInfo> site(info);
     eng::Ref<ProvingGroundAutopilot> pilot;
     eng::Ref<TracksideCamera> trackside;
-    if (autopilot) {
+    eng::Ref<HingeTour> tour;
+    if (autopilot && hinge) {
+        tour = GameObject::Create("HingeTour")->AddComponent<HingeTour>();
+        PlanHingeTour(*tour, g);
+    } else if (autopilot) {
         pilot = GameObject::Create("Autopilot")->AddComponent<ProvingGroundAutopilot>();
         PlanTour(*pilot, g);
         // The jump seen side on, the truck against the sky.
@@ -301,7 +337,8 @@ void AddPlayer(ProvingGroundInfo& info, const ProvingGroundGeometry& g, bool aut
         cuts->follow = chase;
         trackside = cuts;
     }
-    selector->onSpawned = [follow, site, pilot, trackside](GameObject& truck) {
+    selector->onSpawned = [follow, site, pilot, trackside, tour](GameObject& truck) {
+        if (HingeTour* h = tour.get()) h->truck = truck.GetComponent<game::MonsterTruckController>();
         if (TracksideCamera* t = trackside.get()) t->target = &truck.transform();
         if (game::CarFollowCamera* c = follow.get()) {
             c->target = &truck.transform();
@@ -332,7 +369,7 @@ ProvingGroundInfo* ProvingGround::Build(const ProvingGroundPlan& plan, Options o
     SceneKit::Lighting(g.palette, &root->transform());
     PlacePoints(g, *info, &root->transform());
     if (options.player)
-        AddPlayer(*info, g, options.autopilot);
+        AddPlayer(*info, g, options.autopilot, options.hinge);
     else
         SceneKit::MainCamera(plan.spawn + Vector3{-30.0f, 25.0f, -40.0f},
                              Quaternion::Euler(25.0f, 35.0f, 0.0f));

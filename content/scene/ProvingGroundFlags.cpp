@@ -23,6 +23,12 @@ std::string OnTheProvingGround(eng::AppOptions& o, const std::string& flag) {
     return {};
 }
 
+bool OnLine(const eng::AppOptions& o, const char* flag) {
+    for (const std::string& f : o.addedFlags)
+        if (f == flag) return true;
+    return false;
+}
+
 // The Proving Ground's builder for this run, in place of the plain one.
 void Rebuild(ProvingGround::Options options) {
     eng::SceneManager::Register(ProvingGroundPlan::Default().sceneName, [options](eng::Scene&) {
@@ -37,6 +43,7 @@ constexpr double kDriveTestSeconds = 3600.0;
 struct DriveTestRun {
     eng::Ref<game::DriveTest> test;
     std::string report;
+    bool hinge = false;  // the hinge-joint versions of the six trucks
 };
 
 void AddDriveTest(const std::shared_ptr<DriveTestRun>& run) {
@@ -44,6 +51,8 @@ void AddDriveTest(const std::shared_ptr<DriveTestRun>& run) {
         ProvingGroundInfo* info = ProvingGround::Build(ProvingGroundPlan::Default(), {.player = false});
         if (!info) return;
         auto* test = eng::GameObject::Create("DriveTest")->AddComponent<game::DriveTest>();
+        if (run->hinge)
+            for (int i = 0; i < 6; ++i) test->trucks.push_back({"HingeVehicles/Buggy" + std::to_string(i), ""});
         test->straightStart = &info->stripStart->transform();
         test->straightLength = info->stripLength;
         test->circlePad = &info->circleStart->transform();
@@ -61,7 +70,8 @@ void ProvingGroundFlags::Register() {
     eng::Application::AddFlag("--autopilot", "the truck drives itself round the Proving Ground",
                               [](eng::AppOptions& o) {
                                   std::string error = OnTheProvingGround(o, "--autopilot");
-                                  if (error.empty()) Rebuild({.player = true, .autopilot = true});
+                                  if (error.empty())
+                                      Rebuild({.player = true, .autopilot = true, .hinge = OnLine(o, "--hinge-truck")});
                                   return error;
                               });
 
@@ -78,6 +88,17 @@ void ProvingGroundFlags::Register() {
             if (!o.seconds) o.seconds = kDriveTestSeconds;
             AddDriveTest(run);
             return std::string();
+        });
+    eng::Application::AddFlag(
+        "--hinge-truck", "start in the Proving Ground's hinge bay in a hinge-joint truck (--autopilot: it tours the yard; --drive-test: test those)",
+        [run](eng::AppOptions& o) {
+            if (OnLine(o, "--drive-test")) {
+                run->hinge = true;
+                return std::string();
+            }
+            std::string error = OnTheProvingGround(o, "--hinge-truck");
+            if (error.empty()) Rebuild({.player = true, .autopilot = OnLine(o, "--autopilot"), .hinge = true});
+            return error;
         });
     // Unfinished (the run was cut short), the figures so far.
     eng::Application::AddReport("driveTest", [run] {

@@ -30,6 +30,7 @@ public:
     eng::Ref<eng::GameObject> wall;          // the middle of the crash wall's face
     eng::Ref<eng::GameObject> route;         // the loop road's waypoints in driving order
     float loopLength = 0.0f;
+    eng::Ref<eng::GameObject> hingeStart;    // the hinge trucks' bay, facing down their lane
     eng::Ref<eng::GameObject> player;  // the player's truck, while there is one
 };
 

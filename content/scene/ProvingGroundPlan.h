@@ -78,6 +78,8 @@ struct ProvingGroundPlan {
     // The loop road; corners with z inside [flatFromZ, flatToZ] are left level.
     TrackPlan loop;
     float flatFromZ = 250.0f, flatToZ = 880.0f;
+    // Where the hinge-joint trucks start, heading +z down the open lane towards the bump lane.
+    eng::Vector3 hingeBay{-40.0f, 0.3f, 30.0f};
     float flattenMargin = 45.0f;  // the land eases from the pavement level to its own over this
     int props = 260;
     uint32_t seed = 1101;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/catalogue/Catalogue.h"
+#include "content/hud/BoostBar.h"
 #include "content/scene/RaceCameraRig.h"
 #include "content/scene/RaceCommandLine.h"
 #include "content/scene/RaceVehicleChoice.h"
@@ -122,6 +123,7 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     }
     if (GameObject* gates = info.checkpointContainer.get()) gates->AddComponent<game::CheckpointContainer>();
 
+    BoostBar::Build();  // the player's boost draws on its bar
     GameObject* holder = GameObject::Create("RaceManager");
     auto* manager = holder->AddComponent<game::RaceManager>();
     holder->AddComponent<game::DataLoader>();

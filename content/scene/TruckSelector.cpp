@@ -52,7 +52,7 @@ void TruckSelector::Select(int index) {
         rotation = level.sqrMagnitude() > 1e-6f ? Quaternion::LookRotation(level) : spawnRotation;
         eng::Object::Destroy(old);
     }
-    eng::GameObject* fresh = Spawn(index, position, rotation);
+    eng::GameObject* fresh = hinge ? SpawnHinge(index, position, rotation) : Spawn(index, position, rotation);
     truck = fresh;
     if (!fresh) return;
     selected = index;
@@ -62,7 +62,18 @@ void TruckSelector::Select(int index) {
     if (onSpawned) onSpawned(*fresh);
 }
 
+eng::GameObject* TruckSelector::SpawnHinge(int index, Vector3 position, Quaternion rotation) {
+    eng::GameObject* original = eng::Resources::Load("HingeVehicles/Buggy" + std::to_string(index));
+    if (!original) return nullptr;
+    return eng::Instantiate(*original, position, rotation);
+}
+
 void TruckSelector::Update() {
+    if (eng::Input::GetKeyDown(KeyCode::H) && selected >= 0) {
+        hinge = !hinge;
+        Select(selected);
+        return;
+    }
     static constexpr KeyCode kKeys[kTrucks] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3,
                                                KeyCode::Alpha4, KeyCode::Alpha5, KeyCode::Alpha6};
     static constexpr KeyCode kPad[kTrucks] = {KeyCode::Keypad1, KeyCode::Keypad2, KeyCode::Keypad3,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/kit/ContentMaterials.h"
+#include "content/trucks/HingeTruckBuilder.h"
 #include "content/trucks/MotorbikeBuilder.h"
 #include "content/trucks/TruckStats.h"
 #include "engine/core/GameObject.h"
@@ -79,6 +80,22 @@ GameObject* TruckTemplates::BuildOpponent(int index) {
     return truck;
 }
 
+GameObject* TruckTemplates::BuildHinge(int index) {
+    TruckOptions o = Dressed(index, "Buggy" + std::to_string(index));
+    o.tag = "Player";
+    const TruckStats& stats = TruckStats::ForIndex(index);
+    o.mass = stats.mass;
+    const TruckStyle style = TruckStyle::ForIndex(index);
+    // On rigid tyres a little slower than the wheel-collider truck, with the same pull per kilo.
+    HingeTruckTuning t;
+    t.topSpeed = stats.topSpeed * 0.6f;
+    t.wheelTorque = stats.wheelTorque * 0.25f;
+    t.downForce = stats.mass * 3.0f;
+    t.maxTurnAngle = stats.steerAngle * 0.8f;
+    t.wheelGrip = stats.grip;
+    return HingeTruckBuilder::Build(TruckModel::Build(style), o, t);
+}
+
 GameObject* TruckTemplates::BuildDisplay(int index) {
     TruckOptions o = Dressed(index, "Buggy" + std::to_string(index));
     o.physics = false;
@@ -96,6 +113,7 @@ void TruckTemplates::Register() {
     for (int i = 0; i < TruckStyle::kCount; ++i) {
         Resources::RegisterTemplate("PlayerVehicles/Buggy" + std::to_string(i), [i] { return BuildPlayer(i); });
         Resources::RegisterTemplate("GarageVehicles/Buggy" + std::to_string(i), [i] { return BuildDisplay(i); });
+        Resources::RegisterTemplate("HingeVehicles/Buggy" + std::to_string(i), [i] { return BuildHinge(i); });
     }
     for (int i = 0; i < 4; ++i)
         Resources::RegisterTemplate("AIVehicles/Buggy" + std::to_string(i), [i] { return BuildOpponent(i); });

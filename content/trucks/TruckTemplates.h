@@ -13,12 +13,15 @@ namespace content {
 //   "SideVehicles/Pickup|Hauler|Wreck"    parked decoration, no physics
 //   "GarageVehicles/Buggy0" .. "Buggy5"   the garage's display trucks ("Wheel Models", a collider)
 //   "PlayerVehicles/Motorbike"            the dirt bike with its rider
+//   "HingeVehicles/Buggy0" .. "Buggy5"    the six on hinged wheels, driven by the hinge truck
+//                                         controller, tagged "Player"
 struct TruckTemplates {
     static void Register();
     // A truck of catalogue style `index` built straight into the current scene.
     static eng::GameObject* BuildPlayer(int index);
     static eng::GameObject* BuildOpponent(int index);
     static eng::GameObject* BuildDisplay(int index);
+    static eng::GameObject* BuildHinge(int index);
 };
 
 }  // namespace content

@@ -12,6 +12,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/math/Format.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/race/DataLoader.h"
 #include "game/race/RaceLinks.h"
@@ -19,6 +20,7 @@
 #include "game/race/RankManager.h"
 #include "game/race/StandingsLog.h"
 #include "game/race/Statistics.h"
+#include "game/vehicles/MonsterTruckController.h"
 #include "game/vehicles/Motorbike_Controller.h"
 #include "game/vehicles/PlayerControl.h"
 #include "game/vehicles/VehicleDrive.h"
@@ -53,6 +55,15 @@ RaceLinks::Sounds::MusicStart MusicStart() {
 
 void DesignEvent(const std::string& name) {
     if (RaceLinks::analytics) RaceLinks::analytics->DesignEvent(name);
+}
+
+// The hinge truck waits on the grid with its controller off, held along the world z axis.
+void HoldHingeTruck(eng::GameObject* player) {
+    auto* truck = player ? player->GetComponent<MonsterTruckController>() : nullptr;
+    if (!truck) return;
+    truck->SetEnabled(false);
+    if (auto* body = player->GetComponent<eng::Rigidbody>())
+        body->SetConstraints(eng::RigidbodyConstraints::FreezePositionZ);
 }
 
 void CountdownText(const std::string& text) {
@@ -306,6 +317,7 @@ eng::Routine RaceManager::Countdown(float delay) {
             countdownTimer = 1.0f;
             if (currentCountdownTime >= 1) {
                 CountdownText(std::to_string(currentCountdownTime));
+                HoldHingeTruck(player_.get());
                 if (RaceLinks::sounds)
                     RaceLinks::sounds->PlayDefaultSound(RaceLinks::Sounds::DefaultSound::Countdown);
             }
@@ -324,6 +336,10 @@ void RaceManager::StartRace() {
         go.GetComponentsInChildren(drives, true);
         for (VehicleDrive* drive : drives) drive->canBeControlled = true;
         if (auto* bike = go.GetComponent<Motorbike_Controller>()) bike->controllable = true;
+        if (auto* truck = go.GetComponent<MonsterTruckController>()) {
+            truck->SetEnabled(true);
+            if (auto* body = go.GetComponent<eng::Rigidbody>()) body->SetConstraints(eng::RigidbodyConstraints::None);
+        }
         if (raceType == RaceType::Elimination) {
             const bool listed =
                 std::any_of(eliminationList.begin(), eliminationList.end(),

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/profile/SaveUserData.h"
+#include "game/vehicles/BoostManager.h"
 #include "game/vehicles/CarDriveInput.h"
 #include "game/vehicles/VehicleDriveSettings.h"
 #include "game/vehicles/Wheels.h"
@@ -144,6 +145,27 @@ void CarDrive::ReadControls() {
     boostHeld_ = c.boost;
 }
 
+// The nitro control presses and lets go of the boost manager's button; the manager's bar decides
+// how long the boost lasts.
+bool CarDrive::BoostHeld() {
+    BoostManager* manager = boostManager_.get();
+    if (!manager && (boostSearchIn_ -= eng::Time::deltaTime()) <= 0.0f) {
+        boostSearchIn_ = 1.0f;  // the HUD may come after the truck; look again now and then
+        manager = BoostManager::Find();
+        boostManager_ = manager;
+    }
+    if (!manager) return false;
+    if (boostHeld_ && !boostKeyDown_ && manager->available()) {
+        manager->Boost();
+        manager->PlaySound();
+    } else if (!boostHeld_ && boostKeyDown_) {
+        manager->NOnBoost();
+        manager->StopSound();
+    }
+    boostKeyDown_ = boostHeld_;
+    return manager->isPressing && manager->available();
+}
+
 void CarDrive::FixedUpdate() {
     eng::Rigidbody* body = body_.get();
     if (!body || wheels.empty()) return;
@@ -162,7 +184,7 @@ void CarDrive::FixedUpdate() {
     float handIn = std::clamp(handbrake, 0.0f, 1.0f);
     float steerIn = std::clamp(steer, -1.0f, 1.0f);
     if (!canBeControlled) throttleIn = brakeIn = handIn = steerIn = 0.0f;
-    boosting_ = boostRules_ && canBeControlled && (isPressing || boostHeld_);
+    boosting_ = boostRules_ && canBeControlled && BoostHeld();
     if (boostRules_) engine.maxEngineTorque = boosting_ ? kBoostTorque : kPlayerTorque;
 
     ChooseDirection(throttleIn, brakeIn);

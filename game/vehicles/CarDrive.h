@@ -17,6 +17,8 @@ class Rigidbody;
 
 namespace game {
 
+class BoostManager;
+
 // The wheel-collider drive of a monster truck: an engine with a torque curve and a rev limiter, an
 // automatic gearbox whose clutch slips on pulling away, limited-slip differentials to all four
 // wheels, brakes that never lock, speed-sensitive steering, and the chassis helpers of
@@ -25,7 +27,8 @@ namespace game {
 // and the throttle brakes (and at a standstill drives forwards again). A truck that cannot be
 // controlled ignores its inputs and holds holdBrake. On the truck tagged "Player" outside the menu
 // the engine makes 300 N m, 850 with the boost held, and the top speed follows the profile's
-// selected truck (300 km/h with the boost).
+// selected truck (300 km/h with the boost). The boost is the scene's BoostManager's: its button, or
+// the nitro key or button standing in for it, drains its charge bar, and without one nothing boosts.
 class CarDrive : public VehicleDrive {
 public:
     // True while the written inputs drive the truck; false: it reads the player's devices itself.
@@ -33,8 +36,6 @@ public:
     // The drive's own collision damage (CarDamage) counts only while this is set.
     bool damageEnabled = true;
 
-    // Set while the boost button is held; boosts the truck tagged "Player" outside the menu.
-    static inline bool isPressing = false;
 
     // Every wheel, the four corners first: front left, front right, rear left, rear right. Found
     // under "WheelColliders" and "Wheels" when left empty.
@@ -125,6 +126,7 @@ private:
     void SwitchLights();
     void ReportWheelSlip();
     float TopSpeedKmh() const;
+    bool BoostHeld();
     float SelectedTruckTopSpeed() const;
 
     eng::Ref<eng::Rigidbody> body_;
@@ -132,7 +134,10 @@ private:
     std::vector<float> torques_;
     std::vector<CarStability::WheelTravel> travel_;
     bool boostRules_ = false;
-    bool boostHeld_ = false;
+    bool boostHeld_ = false;     // the nitro key or button this step
+    bool boostKeyDown_ = false;  // and as the boost manager last heard it
+    eng::Ref<BoostManager> boostManager_;
+    float boostSearchIn_ = 0.0f;
     bool boosting_ = false;
     bool drifting_ = false;
     bool braking_ = false;

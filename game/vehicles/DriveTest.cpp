@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/vehicles/CarDrive.h"
+#include "game/vehicles/MonsterTruckController.h"
 
 namespace game {
 
@@ -61,6 +62,12 @@ void AppendString(std::string& out, const std::string& text) {
     }
     out += '"';
 }
+// m/s along the truck's heading, whatever kind of drive it has.
+float ForwardSpeed(const VehicleDrive& drive) {
+    const auto* body = drive.GetComponent<eng::Rigidbody>();
+    return body ? Vector3::Dot(body->velocity(), drive.transform().forward()) : 0.0f;
+}
+
 }  // namespace
 
 void DriveTest::Start() {
@@ -99,17 +106,18 @@ bool DriveTest::Spawn(const eng::Transform& at) {
     if (eng::GameObject* old = truck_.get()) eng::Object::Destroy(old);
     const Truck& t = trucks[index_];
     const eng::GameObject* original = eng::Resources::Load(t.templateName);
-    CarDrive* drive = original ? original->GetComponent<CarDrive>() : nullptr;
+    VehicleDrive* drive = original ? original->GetComponent<VehicleDrive>() : nullptr;
     if (!drive) {
-        eng::Log::Warning("DriveTest: '" + t.templateName + "' is not a truck with a CarDrive; skipped");
+        eng::Log::Warning("DriveTest: '" + t.templateName + "' is not a truck with a drive; skipped");
         return false;
     }
     eng::GameObject* copy = eng::Instantiate(*original, at.position() + Vector3{0.0f, 0.3f, 0.0f}, at.rotation());
     // Not the player's truck: the player's rules would give every truck the selected one's top speed.
     copy->SetTag("Untagged");
     truck_ = copy;
-    drive_ = copy->GetComponent<CarDrive>();
-    drive_->externallyControlled = true;
+    drive_ = copy->GetComponent<VehicleDrive>();
+    if (auto* car = dynamic_cast<CarDrive*>(drive_.get())) car->externallyControlled = true;
+    if (auto* hinge = dynamic_cast<MonsterTruckController*>(drive_.get())) hinge->externallyControlled = true;
     drive_->canBeControlled = true;
     drive_->throttle = 0.0f;
     drive_->brake = 1.0f;
@@ -131,17 +139,17 @@ void DriveTest::EndTruck() {
     Next(Phase::Idle);
 }
 
-void DriveTest::HoldLine(CarDrive& drive) const {
+void DriveTest::HoldLine(VehicleDrive& drive) const {
     const eng::Transform& s = *straightStart;
     const eng::Transform& t = drive.transform();
     const float offset = Vector3::Dot(t.position() - s.position(), s.right());
     const float heading = Vector3::SignedAngle(s.forward(), t.forward(), s.up());
-    const float speed = std::fabs(drive.forwardSpeed());
+    const float speed = std::fabs(ForwardSpeed(drive));
     drive.steer = std::clamp((-0.2f * offset - 0.06f * heading) / (1.0f + speed / 15.0f), -0.4f, 0.4f);
 }
 
-void DriveTest::Circle(CarDrive& drive, float dt) {
-    const float error = circleSpeed / kKmh - drive.forwardSpeed();
+void DriveTest::Circle(VehicleDrive& drive, float dt) {
+    const float error = circleSpeed / kKmh - ForwardSpeed(drive);
     drive.steer = phase_ == Phase::CircleRunUp ? 0.0f : 1.0f;
     drive.handbrake = 0.0f;
     if (error < -1.0f) {
@@ -184,14 +192,14 @@ void DriveTest::FixedUpdate() {
         Next(Phase::Settle);
         return;
     }
-    CarDrive* drive = drive_.get();
+    VehicleDrive* drive = drive_.get();
     if (!drive) {  // the truck went away mid-test
         EndTruck();
         return;
     }
     DriveTestResult& r = results_.back();
     phaseTime_ += dt;
-    const float kmh = drive->forwardSpeed() * kKmh;
+    const float kmh = ForwardSpeed(*drive) * kKmh;
     switch (phase_) {
         case Phase::Settle:
             if (phaseTime_ >= kSettleTime) {
@@ -225,7 +233,7 @@ void DriveTest::FixedUpdate() {
             }
             const float along = Vector3::Dot(drive->transform().position() - straightStart->position(),
                                              straightStart->forward());
-            const float v = std::max(drive->forwardSpeed(), 0.0f);
+            const float v = std::max(ForwardSpeed(*drive), 0.0f);
             const float reserve = v * v / (2.0f * kSlowDecel) + kEndMargin;
             if (flatOut || phaseTime_ >= maxThrottleTime || along > straightLength - reserve)
                 Next(r.topSpeed >= 100.0f ? Phase::Slow : Phase::CircleRunUp);
@@ -245,7 +253,7 @@ void DriveTest::FixedUpdate() {
             drive->throttle = 0.0f;
             drive->brake = 1.0f;
             HoldLine(*drive);
-            if (std::fabs(drive->forwardSpeed()) < kStopped || phaseTime_ > kMaxBrakeTime) {
+            if (std::fabs(ForwardSpeed(*drive)) < kStopped || phaseTime_ > kMaxBrakeTime) {
                 if (phaseTime_ <= kMaxBrakeTime) r.brake100To0 = Horizontal(drive->transform().position() - brakeFrom_);
                 if (Spawn(*circlePad)) Next(Phase::CircleRunUp);
                 else EndTruck();

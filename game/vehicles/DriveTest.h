@@ -14,7 +14,7 @@ class GameObject;
 
 namespace game {
 
-class CarDrive;
+class VehicleDrive;
 
 // One truck's figures from the drive test; a figure it never reached is negative.
 struct DriveTestResult {
@@ -39,7 +39,7 @@ public:
         std::string templateName;  // "PlayerVehicles/Buggy0"
         std::string name;          // in the report; the template name when empty
     };
-    std::vector<Truck> trucks;  // empty: the six "PlayerVehicles/Buggy0..5"
+    std::vector<Truck> trucks;  // empty: the six "PlayerVehicles/Buggy0..5"; any kind of drive
 
     eng::Ref<eng::Transform> straightStart;  // start of the straight, facing along it
     float straightLength = 2500.0f;          // m
@@ -69,13 +69,13 @@ private:
     bool Spawn(const eng::Transform& at);
     void Next(Phase phase);
     void EndTruck();
-    void HoldLine(CarDrive& drive) const;
-    void Circle(CarDrive& drive, float dt);
+    void HoldLine(VehicleDrive& drive) const;
+    void Circle(VehicleDrive& drive, float dt);
 
     std::vector<DriveTestResult> results_;
     std::vector<eng::Ref<eng::GameObject>> ownStrip_;
     eng::Ref<eng::GameObject> truck_;
-    eng::Ref<CarDrive> drive_;
+    eng::Ref<VehicleDrive> drive_;
     size_t index_ = 0;
     Phase phase_ = Phase::Idle;
     float phaseTime_ = 0.0f;

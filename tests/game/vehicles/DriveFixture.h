@@ -34,7 +34,6 @@ protected:
         eng::Log::SetQuiet(false);
     }
     static void ResetShared() {
-        game::CarDrive::isPressing = false;
         game::VehicleDriveSettings::units = game::VehicleDriveSettings::Units::KMH;
         game::VehicleDriveSettings::overrideBehaviour = false;
     }
