@@ -212,6 +212,24 @@ void PlaceRearMirror(TruckModel& t, BodyShape shape, const Frame& f) {
     t.driverEye = t.rearMirror + Vector3{-0.4f, -0.18f, -0.75f};
 }
 
+// The driver looks out through the windows: glass faces turned towards the seat are left out (from
+// outside they lie behind the outer faces and were never seen).
+void OpenGlassToTheDriver(MeshData& m, Vector3 eye) {
+    for (std::vector<uint32_t>& tris : m.submeshes) {
+        size_t kept = 0;
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            const uint32_t a = tris[i], b = tris[i + 1], c = tris[i + 2];
+            const Vector3 centre = (m.vertices[a] + m.vertices[b] + m.vertices[c]) / 3.0f;
+            const bool glass = m.colors[a] == kGlass;
+            if (glass && Vector3::Dot(m.normals[a], eye - centre) > 0.0f) continue;
+            tris[kept++] = a;
+            tris[kept++] = b;
+            tris[kept++] = c;
+        }
+        tris.resize(kept);
+    }
+}
+
 }  // namespace
 
 TruckModel TruckModel::Build(const TruckStyle& style) {
@@ -247,6 +265,7 @@ TruckModel TruckModel::Build(const TruckStyle& style) {
     t.hoodCamera = {0.0f, t.roofHeight - 0.25f, 0.9f};
     t.bumperCamera = {0.0f, 1.3f, f.front + 0.4f};
     PlaceRearMirror(t, style.shape, f);
+    OpenGlassToTheDriver(t.body, t.driverEye);
     return t;
 }
 

@@ -41,7 +41,7 @@ void AddCameraMounts(GameObject& truck, const TruckModel& m) {
     if (eng::Transform* hood = mounts->Find("Hood"))
         hood->gameObject().AddComponent<game::ChildCameraPosition>()->mode = game::CameraMode::Fixed;
     GameObject* seat = GameObject::Create("Cockpit", mounts);
-    seat->transform().SetLocalPosition({-0.4f, m.roofHeight - 0.37f, m.cabBoxCentre.z + 0.1f});
+    seat->transform().SetLocalPosition(m.driverEye);
     seat->AddComponent<game::ChildCameraPosition>()->mode = game::CameraMode::FirstPerson;
 }
 

@@ -95,6 +95,34 @@ TEST_F(MirrorContentTest, EveryTrucksMirrorLetsTheDriverSeeBackDownTheRoad) {
 
 // From the driver's seat only that truck's mirror reflects: a mirror in every truck of the grid
 // would cost a scene draw each.
+// Nearest body face a ray from the eye meets from its front side; a large value when none.
+float FirstFaceAhead(const content::MeshData& m, Vector3 eye, Vector3 dir) {
+    float best = 1e9f;
+    for (const std::vector<uint32_t>& tris : m.submeshes)
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            const Vector3 a = m.vertices[tris[i]], b = m.vertices[tris[i + 1]], c = m.vertices[tris[i + 2]];
+            const Vector3 n = m.normals[tris[i]];
+            const float facing = Vector3::Dot(n, dir);
+            if (facing >= 0.0f) continue;  // seen from behind: culled
+            const float t = Vector3::Dot(n, a - eye) / facing;
+            if (t <= 0.0f || t >= best) continue;
+            const Vector3 p = eye + dir * t;
+            const auto inside = [&](Vector3 u, Vector3 v) { return Vector3::Dot(Vector3::Cross(v - u, p - u), n) >= -1e-5f; };
+            if ((inside(a, b) && inside(b, c) && inside(c, a)) || (inside(b, a) && inside(c, b) && inside(a, c)))
+                best = t;
+        }
+    return best;
+}
+
+TEST_F(MirrorContentTest, FromTheDriversSeatTheWindowsAreOpenAheadAndToTheSides) {
+    for (int i = 0; i < content::TruckStyle::kCount; ++i) {
+        const content::TruckModel m = content::TruckModel::Build(content::TruckStyle::ForIndex(i));
+        const Vector3 ahead = Vector3{0.0f, -0.1f, 1.0f}.normalized();
+        EXPECT_GT(FirstFaceAhead(m.body, m.driverEye, ahead), 2.0f) << "windscreen of truck " << i;
+        EXPECT_GT(FirstFaceAhead(m.body, m.driverEye, Vector3::left()), 2.0f) << "side window of truck " << i;
+    }
+}
+
 TEST_F(MirrorContentTest, OnlyTheMirrorOfTheCabTheCameraSitsInReflects) {
     eng::SceneManager::LoadScene("Cockpit Preview");
     RunFrames(3);
