@@ -354,6 +354,7 @@ int Application::RunHeadless(const AppOptions& o) {
     {
         Engine engine;
         engine.GetSystem<RenderSystem>().SetScreenSize(o.width, o.height);  // headless layout follows --size
+        engine.GetSystem<RenderSystem>().gatherWithoutPixels = false;       // nobody sees the frames
         engine.GetSystem<InputSystem>().SetMousePresent(false);             // and there is no pointer
         if (int prepared = Prepare(o, engine); prepared != 0) return prepared;
         sceneName = engine.activeScene().name();
