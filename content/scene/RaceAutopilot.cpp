@@ -112,22 +112,24 @@ bool RaceAutopilot::CheckEnd() {
         for (const eng::Ref<Statistics>& r : racers_)
             if (Statistics* s = r.get(); s && !Out(*s) && std::ssize(s->lapTimes) >= race->totalLaps)
                 s->FinishRace();
-    int left = 0, racers = 0;
+    int running = 0, standing = 0, racers = 0;
     Statistics* survivor = nullptr;
     for (const eng::Ref<Statistics>& r : racers_) {
         Statistics* s = r.get();
         if (!s) continue;
         ++racers;
-        if (!Out(*s)) {
-            ++left;
+        running += Out(*s) ? 0 : 1;
+        if (!s->knockedOut) {
+            ++standing;
             survivor = s;
         }
     }
-    if (left == 1 && racers > 1 && IsKnockoutRace(race->raceType)) {
+    // Everyone else knocked out: the one left has survived, whether or not its laps are done.
+    if (standing == 1 && racers > 1 && IsKnockoutRace(race->raceType)) {
         survivor->FinishRace();
         return true;
     }
-    return racers > 0 && left == 0;
+    return racers > 0 && running == 0;
 }
 
 std::string RaceAutopilot::ReportJson(bool complete) {
