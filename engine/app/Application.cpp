@@ -21,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/EventSystem.h"
 
@@ -354,6 +355,7 @@ int Application::RunHeadless(const AppOptions& o) {
     std::string sceneName;
     // No sound card either: sounds are tracked silently, and nothing waits on a device.
     AudioSystem::SetUseDevice(false);
+    Texture2D::keepPixels = false;  // and no pictures
     {
         Engine engine;
         engine.GetSystem<RenderSystem>().SetScreenSize(o.width, o.height);  // headless layout follows --size
@@ -361,6 +363,7 @@ int Application::RunHeadless(const AppOptions& o) {
         engine.GetSystem<InputSystem>().SetMousePresent(false);             // and there is no pointer
         if (int prepared = Prepare(o, engine); prepared != 0) {
             AudioSystem::SetUseDevice(true);
+            Texture2D::keepPixels = true;
             return prepared;
         }
         sceneName = engine.activeScene().name();
@@ -378,6 +381,7 @@ int Application::RunHeadless(const AppOptions& o) {
         }
     }
     AudioSystem::SetUseDevice(true);
+    Texture2D::keepPixels = true;
     PreferenceStore::Close();
     return status;
 }
