@@ -20,6 +20,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/store/PreferenceStore.h"
@@ -355,7 +356,7 @@ int Application::RunHeadless(const AppOptions& o) {
     std::string sceneName;
     // No sound card either: sounds are tracked silently, and nothing waits on a device.
     AudioSystem::SetUseDevice(false);
-    Texture2D::keepPixels = false;  // and no pictures
+    Texture2D::keepPixels = Mesh::keepArrays = false;  // and no pictures
     {
         Engine engine;
         engine.GetSystem<RenderSystem>().SetScreenSize(o.width, o.height);  // headless layout follows --size
@@ -363,7 +364,7 @@ int Application::RunHeadless(const AppOptions& o) {
         engine.GetSystem<InputSystem>().SetMousePresent(false);             // and there is no pointer
         if (int prepared = Prepare(o, engine); prepared != 0) {
             AudioSystem::SetUseDevice(true);
-            Texture2D::keepPixels = true;
+            Texture2D::keepPixels = Mesh::keepArrays = true;
             return prepared;
         }
         sceneName = engine.activeScene().name();
@@ -381,7 +382,7 @@ int Application::RunHeadless(const AppOptions& o) {
         }
     }
     AudioSystem::SetUseDevice(true);
-    Texture2D::keepPixels = true;
+    Texture2D::keepPixels = Mesh::keepArrays = true;
     PreferenceStore::Close();
     return status;
 }
