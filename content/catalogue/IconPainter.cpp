@@ -40,6 +40,7 @@ IconPainter& IconPainter::Add(Shape shape, eng::Color32 color) {
 }
 
 void IconPainter::PaintInto(eng::Texture2D& atlas, int x0, int y0, int size) const {
+    if (!atlas.hasPixels()) return;  // a run that never draws
     const float half = static_cast<float>(size) * 0.5f;
     // Icons are drawn on a 96-pixel design grid and scaled to the square they get.
     const float toDesign = 96.0f / static_cast<float>(size);

@@ -11,6 +11,12 @@ namespace content {
 
 std::shared_ptr<eng::Mesh> MeshBaker::ToMesh(const MeshData& data, std::string name) {
     auto mesh = std::make_shared<eng::Mesh>(std::move(name));
+    if (!eng::Mesh::keepArrays) {  // scenery nobody will draw: where it is is all that counts
+        const Bounds3 b = data.bounds();
+        mesh->SetBounds(eng::Bounds::FromMinMax(b.min, b.max));
+        mesh->SetSubMeshCount(std::max(data.submeshCount(), 1));
+        return mesh;
+    }
     mesh->SetVertices(data.vertices);
     mesh->SetNormals(data.normals);
     std::vector<eng::Color32> colors;

@@ -5,6 +5,8 @@
 
 #include "content/scene/ProvingGround.h"
 #include "content/scene/ProvingGroundInfo.h"
+#include "content/scene/RaceAutopilot.h"
+#include "content/scene/RaceCommandLine.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -67,13 +69,20 @@ void AddDriveTest(const std::shared_ptr<DriveTestRun>& run) {
 }  // namespace
 
 void ProvingGroundFlags::Register() {
-    eng::Application::AddFlag("--autopilot", "the truck drives itself round the Proving Ground",
-                              [](eng::AppOptions& o) {
-                                  std::string error = OnTheProvingGround(o, "--autopilot");
-                                  if (error.empty())
-                                      Rebuild({.player = true, .autopilot = true, .hinge = OnLine(o, "--hinge-truck")});
-                                  return error;
-                              });
+    eng::Application::AddFlag(
+        "--autopilot", "the computer drives: round the Proving Ground, or a whole race on a track",
+        [](eng::AppOptions& o) {
+            if (RaceCommandLine::IsRaceTrack(o.scene)) return RaceAutopilot::Arm(o);
+            const std::string ground = ProvingGroundPlan::Default().sceneName;
+            const std::string resolved = eng::SceneManager::Resolve(o.scene);
+            if (!o.scene.empty() && resolved.empty()) return std::string();  // unknown: the run says so
+            if (!o.scene.empty() && resolved != ground)
+                return "--autopilot drives on a race track (\"Track # 1\" ... \"Track # 10\") or \"" +
+                       ground + "\", not on '" + o.scene + "'";
+            std::string error = OnTheProvingGround(o, "--autopilot");
+            if (error.empty()) Rebuild({.player = true, .autopilot = true, .hinge = OnLine(o, "--hinge-truck")});
+            return error;
+        });
 
     auto run = std::make_shared<DriveTestRun>();
     eng::Application::AddFlag(

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/StateDigest.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -19,7 +20,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/EventSystem.h"
 
@@ -351,11 +354,19 @@ int Application::RunHeadless(const AppOptions& o) {
     int status = 0;
     double simulated = 0.0;
     std::string sceneName;
+    // No sound card either: sounds are tracked silently, and nothing waits on a device.
+    AudioSystem::SetUseDevice(false);
+    Texture2D::keepPixels = Mesh::keepArrays = false;  // and no pictures
     {
         Engine engine;
         engine.GetSystem<RenderSystem>().SetScreenSize(o.width, o.height);  // headless layout follows --size
+        engine.GetSystem<RenderSystem>().gatherWithoutPixels = false;       // nobody sees the frames
         engine.GetSystem<InputSystem>().SetMousePresent(false);             // and there is no pointer
-        if (int prepared = Prepare(o, engine); prepared != 0) return prepared;
+        if (int prepared = Prepare(o, engine); prepared != 0) {
+            AudioSystem::SetUseDevice(true);
+            Texture2D::keepPixels = Mesh::keepArrays = true;
+            return prepared;
+        }
         sceneName = engine.activeScene().name();
         const double seconds = o.seconds.value_or(10.0);
         const double frame = 1.0 / o.fps;
@@ -370,6 +381,8 @@ int Application::RunHeadless(const AppOptions& o) {
             std::printf("%s\n", Report(o, engine, sceneName, simulated, wall, status).c_str());
         }
     }
+    AudioSystem::SetUseDevice(true);
+    Texture2D::keepPixels = Mesh::keepArrays = true;
     PreferenceStore::Close();
     return status;
 }

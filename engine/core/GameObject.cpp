@@ -72,6 +72,7 @@ void GameObject::AttachComponent(Component* c, Component::CloneFn clone, uint32_
     c->hookMask_ = hooks;
     c->executionOrder_ = order;
     components_.push_back(c);
+    ForgetLookups();
     if (scene_)
         if (Engine* engine = Engine::currentOrNull()) engine->OnComponentAttached(*c);
 }
@@ -79,6 +80,7 @@ void GameObject::AttachComponent(Component* c, Component::CloneFn clone, uint32_
 void GameObject::DetachComponent(Component* c) {
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) components_.erase(it);
+    ForgetLookups();
 }
 
 namespace {

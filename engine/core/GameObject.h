@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,9 +94,24 @@ private:
     template <class T>
     static void CollectInSubtree(const GameObject& go, std::vector<T*>& out, bool includeInactive);
 
+    // The last few GetComponent answers (found or not), by type: a race asks the same objects for
+    // the same parts every frame. Cleared whenever the component list changes. Main thread only.
+    struct Lookup {
+        const void* type = nullptr;
+        void* found = nullptr;
+    };
+    template <class T>
+    static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    void ForgetLookups() const { lookups_ = {}; }
+
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<Component*> components_;
+    mutable std::array<Lookup, 4> lookups_{};
+    mutable uint8_t nextLookup_ = 0;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
@@ -120,9 +136,15 @@ T* GameObject::AddComponent() {
 
 template <class T>
 T* GameObject::GetComponent() const {
+    const void* key = TypeKey<T>();
+    for (const Lookup& l : lookups_)
+        if (l.type == key) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+        if ((found = dynamic_cast<T*>(c))) break;
+    lookups_[nextLookup_] = {key, found};
+    nextLookup_ = static_cast<uint8_t>((nextLookup_ + 1) % lookups_.size());
+    return found;
 }
 
 template <class T>

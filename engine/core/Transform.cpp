@@ -188,13 +188,16 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
-        worldPosition_ = parent_->TransformPoint(localPosition_);
-        worldRotation_ = parent_->rotation() * localRotation_;
+        parent_->UpdateWorld();
+        localToWorld_ = parent_->localToWorld_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
     } else {
-        worldPosition_ = localPosition_;
+        localToWorld_ = local;
         worldRotation_ = localRotation_;
     }
+    worldPosition_ = localToWorld_.GetPosition();
     dirty_ = false;
 }
 
@@ -240,8 +243,8 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    const Vector3 local = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
-    return parent_ ? parent_->TransformPoint(local) : local;
+    UpdateWorld();
+    return localToWorld_.MultiplyPoint3x4(p);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
@@ -250,8 +253,8 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
 }
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
-    const Vector3 local = localRotation_ * Vector3::Scale(localScale_, v);
-    return parent_ ? parent_->TransformVector(local) : local;
+    UpdateWorld();
+    return localToWorld_.MultiplyVector(v);
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
@@ -260,8 +263,8 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    UpdateWorld();
+    return localToWorld_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }

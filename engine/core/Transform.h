@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace eng {
-
-struct Matrix4x4;
 
 enum class Space { World, Self };
 
@@ -100,6 +99,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
+    mutable Matrix4x4 localToWorld_;  // the parent's times this one's own: points and vectors go through it
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;

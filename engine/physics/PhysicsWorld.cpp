@@ -109,10 +109,24 @@ void EraseBinding(std::vector<std::unique_ptr<B>>& list, const B* item) {
 
 }  // namespace
 
+namespace {
+
+// Bullet's default pools hold 4096 contact manifolds and pair algorithms, some 4 MB written up
+// front; a race uses a few hundred. Past the pools Bullet allocates, so this is a size, not a cap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
+}  // namespace
+
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Scene& scene_, PhysicsSystem& system_)
     : owner(owner_),
       scene(scene_),
       system(system_),
+      configuration(PoolSizes()),
       dispatcher(&configuration),
       world(&dispatcher, &broadphase, &solver, &configuration) {
     gContactAddedCallback = &OnContactAdded;

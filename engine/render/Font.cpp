@@ -47,7 +47,7 @@ struct Atlas {
         return true;
     }
     void Reset() {
-        std::fill(texture->data(), texture->data() + kAtlasSize * kAtlasSize, uint8_t{0});
+        if (uint8_t* pixels = texture->data()) std::fill(pixels, pixels + kAtlasSize * kAtlasSize, uint8_t{0});
         penX = penY = kPadding;
         shelfHeight = 0;
         dirtyBegin = 0;
@@ -164,13 +164,14 @@ const Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
             m.generation = atlas.generation;
             if (!atlas.Allocate(w, h, ax, ay)) return m.glyphs.emplace(key, g).first->second;
         }
-        m.scratch.assign(static_cast<size_t>(w) * h, 0);
-        stbtt_MakeGlyphBitmap(&m.info, m.scratch.data(), w, h, w, scale, scale, index);
         // stb writes rows top-down; the atlas keeps them bottom-up like every texture.
-        uint8_t* dst = atlas.texture->data();
-        for (int row = 0; row < h; ++row)
-            std::copy_n(m.scratch.data() + static_cast<size_t>(row) * w, w,
-                        dst + static_cast<size_t>(ay + h - 1 - row) * kAtlasSize + ax);
+        if (uint8_t* dst = atlas.texture->data()) {
+            m.scratch.assign(static_cast<size_t>(w) * h, 0);
+            stbtt_MakeGlyphBitmap(&m.info, m.scratch.data(), w, h, w, scale, scale, index);
+            for (int row = 0; row < h; ++row)
+                std::copy_n(m.scratch.data() + static_cast<size_t>(row) * w, w,
+                            dst + static_cast<size_t>(ay + h - 1 - row) * kAtlasSize + ax);
+        }
         atlas.dirtyBegin = std::min(atlas.dirtyBegin, ay);
         atlas.dirtyEnd = std::max(atlas.dirtyEnd, ay + h);
         g.visible = true;

@@ -18,6 +18,10 @@ namespace eng {
 // MeshFilter::mesh().
 class Mesh {
 public:
+    // False in a run that never draws (headless): builders of static scenery may then make meshes
+    // that keep only their bounds and sub-mesh count, without the vertex and index arrays.
+    static inline bool keepArrays = true;
+
     explicit Mesh(std::string name = "Mesh");
     Mesh(const Mesh& other);  // a copy with its own identity on the GPU
     Mesh& operator=(const Mesh&) = delete;

@@ -3,7 +3,8 @@
 
 namespace eng {
 
-// Draws nothing: headless runs still cull, sort, call OnWillRenderObject and lay out the interface.
+// Draws nothing. Unless RenderSystem::gatherWithoutPixels is off, the frame is still culled, sorted
+// and OnWillRenderObject called; the interface is laid out either way.
 class NullBackend final : public RenderBackend {
 public:
     const char* name() const override { return "null"; }

@@ -148,6 +148,8 @@ void RenderSystem::Render() {
     renderedThisFrame_ = false;
     const int interval = std::max(renderFrameInterval, 1);
     if (interval > 1 && Time::frameCount() % static_cast<uint64_t>(interval) != 0) return;
+    // Nothing will be drawn: the frame's culling, shadows and sorting would be thrown away unseen.
+    if (!gatherWithoutPixels && !backend_->drawsPixels()) return;
     renderedThisFrame_ = true;
     inFrame_ = true;
     ++renderFrame_;
@@ -282,6 +284,7 @@ void RenderSystem::CallWillRender(Renderer& r, Camera& camera) {
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
+    if (!gatherWithoutPixels && !backend_->drawsPixels()) return;
     if (nesting_ >= kMaxNesting) {
         Log::WarningOnce("render-nesting", "Cameras rendered inside each other too deeply; the innermost was skipped");
         return;

@@ -54,6 +54,10 @@ public:
 
     // Draw one frame in N (1 = every frame); the game loop keeps running in between.
     int renderFrameInterval = 1;
+    // Whether a backend that draws no pixels still culls, collects, sorts and calls
+    // OnWillRenderObject (tests and tools look at what would be drawn). Off, such a frame does no
+    // render work at all: no renderer is visible and no hook runs. A headless game run turns it off.
+    bool gatherWithoutPixels = true;
     bool renderedThisFrame() const { return renderedThisFrame_; }
     // Frames actually rendered so far (Renderer::isVisible compares against it).
     uint64_t renderFrame() const { return renderFrame_; }

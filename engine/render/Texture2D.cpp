@@ -20,18 +20,19 @@ std::shared_ptr<Texture2D> Solid(const char* name, Color c) {
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps, std::string name)
     : Texture(std::move(name), std::max(width, 1), std::max(height, 1)), format_(format), mipmaps_(mipmaps) {
-    pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
+    if (keepPixels) pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
     appliedRowEnd_ = height_;
 }
 
 Texture2D::Texture2D(const Bitmap& bitmap, std::string name)
     : Texture2D(bitmap.width(), bitmap.height(), TextureFormat::RGBA32, true, std::move(name)) {
-    if (!bitmap.empty()) std::memcpy(pixels_.data(), bitmap.data(), pixels_.size());
+    if (!bitmap.empty() && hasPixels()) std::memcpy(pixels_.data(), bitmap.data(), pixels_.size());
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
     x = Mathf::Clamp(x, 0, width_ - 1);
     y = Mathf::Clamp(y, 0, height_ - 1);
+    if (!hasPixels()) return Color(0.0f, 0.0f, 0.0f, 0.0f);
     const size_t i = (static_cast<size_t>(y) * width_ + x) * bytesPerPixel();
     if (format_ == TextureFormat::R8) return Color(pixels_[i] / 255.0f, 0.0f, 0.0f, 1.0f);
     return Color32(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]).ToColor();
@@ -40,7 +41,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 void Texture2D::SetPixel(int x, int y, Color c) { SetPixel32(x, y, c.ToColor32()); }
 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || !hasPixels()) return;
     const size_t i = (static_cast<size_t>(y) * width_ + x) * bytesPerPixel();
     if (format_ == TextureFormat::R8) {
         pixels_[i] = c.r;
@@ -53,6 +54,7 @@ void Texture2D::SetPixel32(int x, int y, Color32 c) {
 }
 
 void Texture2D::Fill(Color c) {
+    if (!hasPixels()) return;
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
 }

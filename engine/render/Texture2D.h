@@ -19,6 +19,10 @@ enum class TextureFormat { RGBA32, R8 };
 // byte per pixel in the red channel. Rows run from the bottom up.
 class Texture2D : public Texture {
 public:
+    // False: textures made from now on keep no pixels, for a run that never draws (headless).
+    // Such a texture keeps its size; writes to it are dropped, reads give clear black, data() is null.
+    static inline bool keepPixels = true;
+
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipmaps = true,
               std::string name = "Texture2D");
     explicit Texture2D(const Bitmap& bitmap, std::string name = "Texture2D");
@@ -31,8 +35,9 @@ public:
     void SetPixel(int x, int y, Color c);
     void SetPixel32(int x, int y, Color32 c);
     void Fill(Color c);
-    uint8_t* data() { return pixels_.data(); }
-    const uint8_t* data() const { return pixels_.data(); }
+    uint8_t* data() { return pixels_.empty() ? nullptr : pixels_.data(); }
+    const uint8_t* data() const { return pixels_.empty() ? nullptr : pixels_.data(); }
+    bool hasPixels() const { return !pixels_.empty(); }
     // Makes the changed pixels visible to the GPU. Rows rowBegin..rowEnd (exclusive) tell a backend
     // that only those changed, so an atlas that gained a glyph uploads a strip, not the whole image.
     void Apply() { Apply(0, height_); }

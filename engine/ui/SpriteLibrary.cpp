@@ -119,6 +119,7 @@ struct Library {
     }
 
     void Draw(const Entry& e, int ox, int oy) {
+        if (!texture->hasPixels()) return;  // never drawn: no need to paint it
         const float cx = static_cast<float>(e.w) * 0.5f, cy = static_cast<float>(e.h) * 0.5f;
         for (int y = 0; y < e.h; ++y)
             for (int x = 0; x < e.w; ++x) {

@@ -197,6 +197,7 @@ void RaceManager::StartAutomaticReplay() {
 
 void RaceManager::RespawnRacer(eng::GameObject& racer, eng::GameObject* node, float ignoreCollisionTime) {
     if (!raceStarted || !node || node->isDestroyed()) return;
+    if (auto* stats = racer.GetComponent<Statistics>()) ++stats->respawns;
     eng::Transform& t = racer.transform();
     t.SetRotation(eng::Quaternion::LookRotation(t.forward()));
     if (auto* body = racer.GetComponent<eng::Rigidbody>()) {

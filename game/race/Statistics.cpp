@@ -204,6 +204,9 @@ void Statistics::NewLap() {
     prevLapTime = currentLapTime;
     prevLapCounter = lapTimeCounter;
     CheckBestLap();
+    // From the race clock: a count-down lap clock holds time left, not the lap's time.
+    lapTimes.push_back(totalTimeCounter - lapStartedAt_);
+    lapStartedAt_ = totalTimeCounter;
 
     passednodes.assign(passednodes.size(), false);
     passedcheckpoints.assign(passedcheckpoints.size(), false);

@@ -34,6 +34,8 @@ public:
     std::vector<bool> passednodes;
     std::vector<eng::Ref<Checkpoint>> checkpoints;
     std::vector<bool> passedcheckpoints;
+    std::vector<float> lapTimes;  // seconds of each lap completed, in order
+    int respawns = 0;             // times the race put this racer back on the route
 
     void Start() override;
     void Update() override;
@@ -54,6 +56,7 @@ private:
     void StoreBestTime();
 
     eng::Ref<eng::Rigidbody> body_;
+    float lapStartedAt_ = 0;  // totalTimeCounter when the current lap began
 };
 
 }  // namespace game

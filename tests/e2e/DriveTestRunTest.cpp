@@ -71,7 +71,7 @@ TEST(DriveTestRun, RunsOnlyHeadlessOnTheProvingGround) {
         {"--drive-test --scene 'Proving Ground'", "--drive-test runs headless: add --headless"},
         {"--headless --drive-test --scene Sandbox", "--drive-test runs on the Proving Ground"},
         {"--headless --scene 'Track # 1' --drive-test", "--drive-test runs on the Proving Ground"},
-        {"--headless --scene Sandbox --autopilot", "--autopilot runs on the Proving Ground"},
+        {"--headless --scene Sandbox --autopilot", "--autopilot drives on a race track"},
         {"--headless --autopilot --drive-test",
          "--drive-test drives the trucks itself: leave out --autopilot"},
         {"--headless --drive-test --autopilot",

@@ -1,5 +1,6 @@
 #include "engine/physics/detail/ExactRay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -229,7 +230,55 @@ struct Broadphase : btBroadphaseRayCallback {
     Search& search;
 };
 
+struct Gatherer : btBroadphaseAabbCallback {
+    Gatherer(const ExactRay::Filter& filter, std::vector<const btBroadphaseProxy*>& out)
+        : filter(filter), out(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (proxy->m_clientObject && filter.Wants(*proxy)) out.push_back(proxy);
+        return true;
+    }
+    const ExactRay::Filter& filter;
+    std::vector<const btBroadphaseProxy*>& out;
+};
+
+// Whether the segment from..to meets the box lo..hi (slabs, parallel axes by their range).
+bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi) {
+    btScalar enter = 0, exit = 1;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar d = to[i] - from[i];
+        if (std::fabs(d) < kParallel) {
+            if (from[i] < lo[i] || from[i] > hi[i]) return false;
+            continue;
+        }
+        btScalar t0 = (lo[i] - from[i]) / d, t1 = (hi[i] - from[i]) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void ExactRay::Near::Gather(btCollisionWorld& world, const btVector3& lo, const btVector3& hi,
+                            const Filter& filter) {
+    proxies_.clear();
+    Gatherer g(filter, proxies_);
+    world.getBroadphase()->aabbTest(lo, hi, g);
+}
+
+bool ExactRay::Near::Cast(const btVector3& from, const btVector3& to, const Filter& filter, Hit& hit) const {
+    hit = {};
+    if ((to - from).length2() < kParallel) return false;
+    Search search{filter, from, to, hit};
+    for (const btBroadphaseProxy* p : proxies_) {
+        if (hit.fraction <= 0) break;
+        if (!SegmentMeetsBox(from, to, p->m_aabbMin, p->m_aabbMax)) continue;
+        search.Object(*static_cast<const btCollisionObject*>(p->m_clientObject));
+    }
+    return search.found;
+}
 
 bool ExactRay::Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to, const Filter& filter,
                     Hit& hit) {

@@ -1,5 +1,7 @@
 #pragma once
 // Private to engine/physics.
+#include <vector>
+
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace eng {
@@ -31,6 +33,19 @@ public:
     // The nearest hit on the segment from..to; false when there is none.
     static bool Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                      const Filter& filter, Hit& hit);
+
+    // Several short rays in one place (a body's wheels): the broadphase is asked once for what
+    // lies in the box round them all, and each ray is then tried on those alone.
+    class Near {
+    public:
+        // Everything the filter wants whose bounds touch the box lo..hi, in the broadphase's order.
+        void Gather(btCollisionWorld& world, const btVector3& lo, const btVector3& hi, const Filter& filter);
+        // As Cast, for a segment inside the gathered box.
+        bool Cast(const btVector3& from, const btVector3& to, const Filter& filter, Hit& hit) const;
+
+    private:
+        std::vector<const btBroadphaseProxy*> proxies_;
+    };
 };
 
 }  // namespace eng

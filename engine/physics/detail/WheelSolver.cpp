@@ -155,19 +155,43 @@ void WheelSolver::Step(PhysicsWorld::Impl& w, BodyBinding& b, float dt) {
     }
     SprungMasses(frames, b, body.mass_);
 
+    // Each wheel's ray: from one radius above the hub, so a fully compressed wheel still finds the
+    // ground, to one radius below its longest reach. The wheels of a body usually share a layer,
+    // so the broadphase is asked once for what lies round all of them.
+    const auto rayOf = [](const WheelFrame& f) {
+        const float r = f.wheel->radius_;
+        return std::pair{ToBt(f.center + f.up * r), ToBt(f.center - f.up * (f.wheel->suspensionDistance_ + r))};
+    };
+    thread_local ExactRay::Near nearby;
+    bool gathered = false;
+    uint32_t gatheredMask = 0;
+    const auto gather = [&](uint32_t mask) {
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (const WheelFrame& f : frames) {
+            if (w.system.LayerCollisionMask(f.wheel->gameObject().layer()) != mask) continue;
+            const auto [from, to] = rayOf(f);
+            lo.setMin(from);
+            lo.setMin(to);
+            hi.setMax(from);
+            hi.setMax(to);
+        }
+        nearby.Gather(w.world, lo, hi, WheelGround(w, &rb, mask));
+        gathered = true;
+        gatheredMask = mask;
+    };
+
     for (WheelFrame& f : frames) {
         WheelCollider& wheel = *f.wheel;
         // The wheel's own layer decides what it stands on (a ghost's wheels see the ground only).
         const uint32_t mask = w.system.LayerCollisionMask(wheel.gameObject().layer());
         const float r = wheel.radius_;
         const float d = wheel.suspensionDistance_;
-        // From one radius above the hub, so a fully compressed wheel still finds the ground.
-        const btVector3 from = ToBt(f.center + f.up * r);
-        const btVector3 to = ToBt(f.center - f.up * (d + r));
+        const auto [from, to] = rayOf(f);
         const WheelGround ground(w, &rb, mask);
+        if (!gathered || gatheredMask != mask) gather(mask);
         ExactRay::Hit hit;
         f.extension = d;
-        if (ExactRay::Cast(w.world, from, to, ground, hit)) {
+        if (nearby.Cast(from, to, ground, hit)) {
             const float travel = hit.fraction * (d + 2.0f * r) - 2.0f * r;
             f.grounded = true;
             f.extension = std::clamp(travel, 0.0f, d);

@@ -97,3 +97,23 @@ TEST_F(NullBackend, RenderFrameIntervalSkipsFramesButTheGameRuns) {
     RunFrames(9);
     EXPECT_EQ(p->calls, 3);
 }
+
+TEST_F(NullBackend, WithoutGatheringNothingIsCulledCollectedOrHooked) {
+    WillRenderProbe* p = nullptr;
+    Camera* cam = nullptr;
+    LoadScene([&](Scene&) {
+        cam = test::MakeCamera("Main", {0, 0, -5}, {0, 0, 0});
+        p = test::MakeBox("Box", {0, 0, 0}, test::Unlit(Color::red()))->gameObject().AddComponent<WillRenderProbe>();
+    });
+    auto& rs = engine.GetSystem<RenderSystem>();
+    rs.gatherWithoutPixels = false;
+    RunFrames(3);
+    cam->Render();  // a camera asked to draw by hand is skipped too
+    EXPECT_EQ(p->calls, 0);
+    EXPECT_EQ(rs.stats().drawItems, 0);
+    EXPECT_EQ(rs.stats().cameras, 0);
+    EXPECT_FALSE(p->GetComponent<MeshRenderer>()->isVisible());
+    rs.gatherWithoutPixels = true;
+    RunFrames(1);
+    EXPECT_EQ(p->calls, 1) << "switched back on, the next frame gathers again";
+}

@@ -72,6 +72,20 @@ TEST_F(RespawnTest, AKnockedOutRacerStaysOutOfTheWay) {
     EXPECT_TRUE(AllOn(*racers[1], eng::LayerMask::IgnoreCollision));
 }
 
+TEST_F(RespawnTest, CountsTheRespawnsThatHappen) {
+    LoadRace({"You", "Dusty"});
+    eng::GameObject* node = MakeNode();
+    race->RespawnRacer(*racers[0], node, 0.1f);  // before the start: nothing happens, nothing counts
+    Start();
+    race->RespawnRacer(*racers[0], nullptr, 0.1f);  // nowhere to go
+    EXPECT_EQ(Stats(racers[0]).respawns, 0);
+    race->RespawnRacer(*racers[0], node, 0.1f);
+    race->RespawnRacer(*racers[0], node, 0.1f);
+    RunSeconds(0.3);
+    EXPECT_EQ(Stats(racers[0]).respawns, 2);
+    EXPECT_EQ(Stats(racers[1]).respawns, 0);
+}
+
 struct OverlapCase {
     const char* label;
     float first, second, secondAt;  // graces (s) and when the second respawn comes

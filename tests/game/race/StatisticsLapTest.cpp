@@ -52,6 +52,34 @@ TEST_F(StatisticsLapTest, ThreeLapsFromTheGridFinishOnTheThirdCompletion) {
     EXPECT_EQ(s.lap, 4);
 }
 
+// Lap times come from the race clock, also where the lap clock counts down the time left.
+class StatisticsLapTimeTest : public StatisticsFixture,
+                              public ::testing::WithParamInterface<RaceManager::RaceType> {};
+
+TEST_P(StatisticsLapTimeTest, EachLapsTimeIsKeptFromTheRaceClock) {
+    Build(
+        [](RaceManager& rm) {
+            rm.raceType = GetParam();
+            rm.totalLaps = 2;
+            rm.raceStarted = true;
+            rm.initialCheckpointTime = 1000.0f;  // a count-down clock with plenty left
+        },
+        {{}});
+    game::Statistics& s = S();
+    DriveTo(0, kLap + 10.0f, 20.0f);
+    ASSERT_EQ(s.lapTimes.size(), 1u);
+    DriveTo(0, 2 * kLap + 10.0f, 40.0f);
+    ASSERT_TRUE(s.finishedRace);
+    ASSERT_EQ(s.lapTimes.size(), 2u);
+    // The clocks stop at the finish: the laps add up to the race.
+    EXPECT_NEAR(s.lapTimes[0] + s.lapTimes[1], s.totalTimeCounter, 1e-3f);
+    // Twice the speed on the second lap (the first, from the grid, is a little longer).
+    EXPECT_NEAR(s.lapTimes[0] / s.lapTimes[1], 2.0f, 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(CountingUpAndDown, StatisticsLapTimeTest,
+                         ::testing::Values(RaceManager::RaceType::Circuit, RaceManager::RaceType::Checkpoints));
+
 TEST_F(StatisticsLapTest, LapsCountOnlyWhereTheRaceCountsThem) {
     struct Case {
         const char* what;
