@@ -17,16 +17,16 @@ using game::GameTheme;
 
 namespace {
 constexpr int kSortingOrder = 19;  // under the driving controls
-constexpr float kWidth = 330.0f, kHeight = 78.0f, kMargin = 40.0f;
+constexpr float kWidth = 330.0f, kHeight = 78.0f, kMargin = 24.0f;
 }  // namespace
 
-game::BoostManager* BoostBar::Build() {
+game::BoostManager* BoostBar::Build(float top) {
     DriveControlIcons::Register();
     eng::GameObject* canvas = UIFactory::CreateCanvas("BoostCanvas", kSortingOrder);
     auto* manager = canvas->AddComponent<game::BoostManager>();
     Image* plate = UIFactory::CreateImage("BoostButton", &canvas->transform(), GameTheme::panel, "UI/RoundedRect");
     plate->type = eng::ImageType::Sliced;
-    UIFactory::Place(&plate->gameObject(), {1, 1}, {-(kMargin + kWidth / 2), -(kMargin + 110.0f + kHeight / 2)},
+    UIFactory::Place(&plate->gameObject(), {1, 1}, {-(kMargin + kWidth / 2), -(top + kHeight / 2)},
                      {kWidth, kHeight});
     Image* icon = UIFactory::CreateImage("Icon", &plate->transform(), GameTheme::primary, "Icon/Boost");
     UIFactory::Place(&icon->gameObject(), {0, 0.5f}, {kHeight / 2, 0}, {kHeight * 0.7f, kHeight * 0.7f});

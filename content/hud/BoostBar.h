@@ -11,7 +11,9 @@ namespace content {
 // boost is spent. It is shown on every device, since the nitro key and the on-screen boost pedal
 // both draw on it.
 struct BoostBar {
-    static game::BoostManager* Build();
+    // `top`: canvas units (1080 high) from the top edge to the bar, in the top-right corner.
+    static game::BoostManager* Build(float top = 24.0f);
+    static constexpr float kBelowMinimap = 372.0f;  // races keep the minimap (30 % high) above it
 };
 
 }  // namespace content

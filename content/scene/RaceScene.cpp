@@ -123,7 +123,7 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     }
     if (GameObject* gates = info.checkpointContainer.get()) gates->AddComponent<game::CheckpointContainer>();
 
-    BoostBar::Build();  // the player's boost draws on its bar
+    BoostBar::Build(BoostBar::kBelowMinimap);  // the player's boost draws on its bar
     GameObject* holder = GameObject::Create("RaceManager");
     auto* manager = holder->AddComponent<game::RaceManager>();
     holder->AddComponent<game::DataLoader>();
