@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -15,9 +16,9 @@
 #include "game/race/RaceLinks.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
-#include "game/race/RouteFollower.h"
 #include "game/vehicles/CarDrive.h"
 #include "game/vehicles/LightDrive.h"
+#include "game/vehicles/PlayerControl.h"
 #include "game/vehicles/VehicleDrive.h"
 #include "game/vehicles/VehicleDriveSettings.h"
 
@@ -327,13 +328,16 @@ void Statistics::AIMode() {
     } else if (RaceLinks::addOpponentDriver) {
         RaceLinks::addOpponentDriver(gameObject());
     } else {
-        gameObject().AddComponent<RouteFollower>();
+        eng::Log::Warning("No opponent driver to hand " + racerDetails.racerName + " to");
     }
+    // The driver has the wheel; the player keeps only pause and respawn.
+    if (auto* input = GetComponent<PlayerControl>()) input->drivesVehicle = false;
 }
 
 void Statistics::PlayerMode() {
     if (auto* drive = GetComponent<CarDrive>()) drive->externallyControlled = false;
     if (eng::Behaviour* driver = OpponentDriverOf(gameObject())) driver->SetEnabled(false);
+    if (auto* input = GetComponent<PlayerControl>()) input->drivesVehicle = true;
 }
 
 }  // namespace game

@@ -34,6 +34,9 @@ public:
     // it takes brake, steer, throttle and nitro from SendInputs (a motorbike has no handbrake).
     MobileSteerType mobileSteerType = MobileSteerType::TouchSteer;
     bool autoAcceleration = false;
+    // Off while the opponent driver has the vehicle: pause and respawn still work, the drive's
+    // inputs are the driver's alone.
+    bool drivesVehicle = true;
 
     void Awake() override;
     void Start() override;
