@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/ai/OpponentControl.h"
+#include "game/race/ProgressTracker.h"
 #include "game/race/RaceLinks.h"
 #include "game/vehicles/VehicleDrive.h"
 #include "game/race/RaceManager.h"
@@ -36,6 +37,7 @@ RaceOutcome RunRace(const RaceSetup& setup) {
     eng::PreferenceStore::Open(dir.path());
     if (!setup.difficulty.empty()) eng::PreferenceStore::SetString("AiDifficulty", setup.difficulty);
     eng::PreferenceStore::SetInt("Laps", setup.laps);
+    if (const char* n = std::getenv("DUSTBOWL_AI_OPPONENTS")) eng::PreferenceStore::SetInt("Opponents", std::atoi(n));
     eng::Log::SetQuiet(true);
     {
         eng::Engine engine;
@@ -48,6 +50,7 @@ RaceOutcome RunRace(const RaceSetup& setup) {
             std::vector<game::Statistics*> racers;
             std::map<game::Statistics*, eng::Vector3> last;
             std::map<game::Statistics*, int> respawns;
+            std::map<game::Statistics*, std::string> history;
             std::vector<game::Statistics*> order;
             bool handed = false;
             const int frames = static_cast<int>(setup.maxSeconds / frame);
@@ -66,8 +69,27 @@ RaceOutcome RunRace(const RaceSetup& setup) {
                     const eng::Vector3 p = s->transform().position();
                     auto it = last.find(s);
                     if (it != last.end() && manager.raceStarted && eng::Vector3::Distance(it->second, p) > kTeleport)
+                    {
                         ++respawns[s];
+                        if (std::getenv("DUSTBOWL_AI_EVENTS"))
+                            std::printf("%6.1f respawn %s at %.0f %.0f %.0f lap %d: %s\n", out.seconds,
+                                        s->racerDetails.racerName.c_str(), it->second.x, it->second.y,
+                                        it->second.z, s->lap, history[s].c_str());
+                    }
                     last[s] = p;
+                    if (std::getenv("DUSTBOWL_AI_EVENTS") && f % 15 == 0) {
+                        auto* d = s->GetComponent<game::OpponentControl>();
+                        auto* tr = s->GetComponent<game::ProgressTracker>();
+                        char e[80];
+                        std::snprintf(e, sizeof e, " [%.0f u%.1f v%.0f/%.0f d%.0f %c%c%c%c]", out.seconds,
+                                      s->transform().up().y, d ? d->currentSpeed : 0.f, d ? d->topSpeed : 0.f,
+                                      tr ? eng::Vector3::Distance(p, tr->progressPoint.position) : 0.f,
+                                      d && d->somethingLeft ? 'L' : '-', d && d->somethingFront ? 'F' : '-',
+                                      d && d->somethingRight ? 'R' : '-', d && d->reverse ? 'B' : '-');
+                        std::string& h = history[s];
+                        h += e;
+                        if (h.size() > 40 * 30) h.erase(0, h.size() - 40 * 30);
+                    }
                     if (s->finishedRace && std::find(order.begin(), order.end(), s) == order.end())
                         order.push_back(s);
                     all = all && s->finishedRace;

@@ -20,7 +20,7 @@ TEST_P(WholeRace, EveryRacerFinishesThreeLapsWithAtMostOneRespawn) {
     aifix::RaceSetup setup;
     setup.track = "Track # " + std::to_string(GetParam());
     setup.laps = LapsHere();
-    setup.seed = 1;
+    setup.seed = std::getenv("AI_SEED") ? std::atoi(std::getenv("AI_SEED")) : 1;
     const aifix::RaceOutcome race = aifix::RunRace(setup);
     ASSERT_TRUE(race.loaded) << setup.track;
     ASSERT_EQ(race.racers.size(), 8u) << setup.track;
