@@ -12,9 +12,6 @@ void OpponentTuning::ApplyTo(game::OpponentControl& d) {
     d.steerSensitivity = 0.04f;
     // The brake zones set the speed through the bends; caution is for hairpins and spins.
     d.cautionAngle = 60.0f;
-    // Over a wall or down a bank: back on the road after a few seconds, not never.
-    d.offRouteDistance = 20.0f;
-    d.offRouteTime = 5.0f;
     // Each truck keeps to its own lane for a while, so the pack spreads across the road.
     d.maxWanderDistance = 4.5f;
     // Big wheels climb over each other: keep clear of a truck alongside and pass wide.

@@ -11,7 +11,6 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/Brakezone.h"
-#include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "game/vehicles/CarDrive.h"
@@ -46,7 +45,6 @@ void OpponentControl::Awake() {
     carDrive_ = GetComponent<CarDrive>();
     lightDrive_ = GetComponent<LightDrive>();
     body_ = GetComponent<eng::Rigidbody>();
-    tracker_ = GetComponent<ProgressTracker>();
     if (CarDrive* car = carDrive_.get()) car->externallyControlled = true;
     ignoredLayer_ = eng::LayerMask::NameToLayer("IgnoreCollision");
     randomValue = eng::Random::value() * 100.0f;
@@ -228,13 +226,6 @@ void OpponentControl::CheckIfStuck() {
         stuckTimer = 0.0f;
     }
     if (stuckTimer >= respawnTime) RespawnRacer();
-
-    // Slow or not, a truck that has left the road for good goes back on it.
-    const ProgressTracker* tracker = tracker_.get();
-    if (offRouteDistance <= 0.0f || !tracker) return;
-    const float away = PositionDifference(transform().position(), tracker->progressPoint.position);
-    offRouteTimer = away > offRouteDistance ? offRouteTimer + eng::Time::deltaTime() : 0.0f;
-    if (offRouteTimer >= offRouteTime) RespawnRacer();
 }
 
 void OpponentControl::StartOvertake(eng::GameObject& other) {
@@ -294,7 +285,6 @@ eng::Routine OpponentControl::UseNitro(float seconds) {
 
 void OpponentControl::RespawnRacer() {
     stuckTimer = 0.0f;
-    offRouteTimer = 0.0f;
     RaceManager* manager = RaceManager::instance;
     Statistics* s = stats.get();
     if (!manager || !s) return;

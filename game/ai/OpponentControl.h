@@ -17,7 +17,6 @@ namespace game {
 
 class CarDrive;
 class LightDrive;
-class ProgressTracker;
 class Statistics;
 class VehicleDrive;
 
@@ -58,10 +57,6 @@ public:
     float sensorHeight = 0.0f;
     float respawnTime = 10.0f;
     float brakeSpeed = 50.0f;
-    // A vehicle this far from its place on the route (beyond a wall, down a bank) for this long is
-    // put back on the route even if it is still moving; 0 switches it off.
-    float offRouteDistance = 0.0f;
-    float offRouteTime = 3.0f;
 
     // Run-time state.
     AiState aiState = AiState::FollowingPath;
@@ -71,7 +66,6 @@ public:
     eng::Vector3 offsetTargetPos, steerVector;
     float newSteer = 0, avoidanceSteer = 0, avoidOffset = 0, randomValue = 0, requiredSpeed = 0;
     float aproachingAngle = 0, spinningAngle = 0, cautionRequired = 0, throttleSensitvity = 0, throttle = 0;
-    float offRouteTimer = 0;
     float targetAngle = 0, stuckTimer = 0, reverseTimer = 0, topSpeed = 0, currentSpeed = 0,
           overtakeCounter = 0;
     bool overtakeNow = false, reverse = false, somethingFront = false, somethingLeft = false,
@@ -115,7 +109,6 @@ private:
     eng::Ref<CarDrive> carDrive_;
     eng::Ref<LightDrive> lightDrive_;
     eng::Ref<eng::Rigidbody> body_;
-    eng::Ref<ProgressTracker> tracker_;
     int ignoredLayer_ = -1;
 };
 

@@ -1,26 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "tests/game/ai/TrackRace.h"
 
 namespace {
 
-// Under the address sanitiser a whole race is slow: there the test races one lap.
+// Under the address sanitiser three laps on ten tracks take too long: there it races one lap each.
 int LapsHere() {
-    const char* quick = std::getenv("DUSTBOWL_QUICK_RACES");
-    return quick && *quick ? 1 : 3;
+#ifdef __SANITIZE_ADDRESS__
+    return 1;
+#else
+    return 3;
+#endif
 }
 
 class WholeRace : public testing::TestWithParam<int> {};
 
-TEST_P(WholeRace, EveryRacerFinishesThreeLapsWithAtMostOneRespawn) {
+TEST_P(WholeRace, EightTrucksOnTheDriverAllFinishWithAtMostOneRespawnEach) {
     aifix::RaceSetup setup;
     setup.track = "Track # " + std::to_string(GetParam());
     setup.laps = LapsHere();
-    setup.seed = std::getenv("AI_SEED") ? std::atoi(std::getenv("AI_SEED")) : 1;
+    setup.seed = 1;
     const aifix::RaceOutcome race = aifix::RunRace(setup);
     ASSERT_TRUE(race.loaded) << setup.track;
     ASSERT_EQ(race.racers.size(), 8u) << setup.track;
