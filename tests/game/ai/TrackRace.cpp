@@ -37,6 +37,7 @@ RaceOutcome RunRace(const RaceSetup& setup) {
     eng::PreferenceStore::Open(dir.path());
     if (!setup.difficulty.empty()) eng::PreferenceStore::SetString("AiDifficulty", setup.difficulty);
     eng::PreferenceStore::SetInt("Laps", setup.laps);
+    if (const char* d = std::getenv("DUSTBOWL_AI_DIFFICULTY")) eng::PreferenceStore::SetString("AiDifficulty", d);
     if (const char* n = std::getenv("DUSTBOWL_AI_OPPONENTS")) eng::PreferenceStore::SetInt("Opponents", std::atoi(n));
     eng::Log::SetQuiet(true);
     {
