@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -327,8 +326,6 @@ void Statistics::AIMode() {
         driver->SetEnabled(true);
     } else if (RaceLinks::addOpponentDriver) {
         RaceLinks::addOpponentDriver(gameObject());
-    } else {
-        eng::Log::Warning("No opponent driver to hand " + racerDetails.racerName + " to");
     }
     // The driver has the wheel; the player keeps only pause and respawn.
     if (auto* input = GetComponent<PlayerControl>()) input->drivesVehicle = false;
