@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/Brakezone.h"
 #include "game/race/Statistics.h"
+#include "game/vehicles/LightDrive.h"
 #include "tests/game/ai/OpponentFixture.h"
 
 namespace {
@@ -214,6 +215,32 @@ TEST_F(OpponentControlTest, NothingCountsAsStuckBeforeTheStartOrAfterTheFinish) 
         RunSeconds(11.0);
         EXPECT_EQ(driver().stuckTimer, 0.0f);
         EXPECT_NEAR(racer().transform().position().z, 0.0f, 0.01f) << "left where it is";
+    }
+}
+
+TEST_F(OpponentControlTest, ANitroTriggerFiresNitroForFiveSecondsButNeverWithSomethingAhead) {
+    struct Case {
+        bool wallAhead, knockedOut;
+        bool wantNitro;
+    };
+    const Case cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    for (const Case& c : cases) {
+        Build(false, true);
+        auto* light = racer().GetComponent<game::LightDrive>();
+        ASSERT_NE(light, nullptr);
+        driver().nitroProbability = 1.0f;
+        racer().GetComponent<game::Statistics>()->knockedOut = c.knockedOut;
+        eng::GameObject* wall = c.wallAhead ? Box("Wall", {0.0f, 1.0f, 8.0f}, {20.0f, 3.0f, 1.0f}) : nullptr;
+        RunFrames(1);
+        Box("Nitro", {0.0f, 1.0f, 0.0f}, {10.0f, 4.0f, 2.0f}, true)->SetTag("NitroTrigger");
+        RunFrames(3);
+        EXPECT_EQ(light->usingNitro, c.wantNitro) << c.wallAhead << c.knockedOut;
+        // The way ahead clears; the sequence keeps to what it decided at the trigger.
+        if (wall) Teleport(*wall, {0.0f, 1.0f, 300.0f});
+        RunSeconds(4.5);
+        EXPECT_EQ(light->usingNitro, c.wantNitro) << c.wallAhead << c.knockedOut;
+        RunSeconds(0.6);
+        EXPECT_FALSE(light->usingNitro) << "five seconds and it is over";
     }
 }
 

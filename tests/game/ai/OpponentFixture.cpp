@@ -7,6 +7,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/race/RaceLinks.h"
 #include "game/race/Statistics.h"
+#include "game/vehicles/LightDrive.h"
 
 namespace aifix {
 
@@ -26,7 +27,7 @@ OpponentFixture::~OpponentFixture() {
     eng::Log::SetQuiet(false);
 }
 
-void OpponentFixture::Build(bool dynamicBody) {
+void OpponentFixture::Build(bool dynamicBody, bool lightDrive) {
     LoadScene([&](eng::Scene&) {
         route_ = GameObject::Create("Route");
         for (int i = 0; i < 10; ++i) {
@@ -50,6 +51,7 @@ void OpponentFixture::Build(bool dynamicBody) {
         box->SetSize({2.0f, 1.0f, 4.0f});
         drive_ = racer_->AddComponent<TestDrive>();
         drive_->canBeControlled = true;
+        if (lightDrive) racer_->AddComponent<game::LightDrive>();
         racer_->AddComponent<game::Statistics>();
         driver_ = racer_->AddComponent<game::OpponentControl>();
         driver_->sensorHeight = 1.0f;

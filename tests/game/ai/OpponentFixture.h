@@ -31,7 +31,7 @@ protected:
     ~OpponentFixture() override;
 
     // Builds the scene; the hook lets a test change the driver before its first frame.
-    void Build(bool dynamicBody = false);
+    void Build(bool dynamicBody = false, bool lightDrive = false);
     // A solid box with its centre at p (world), e.g. a wall.
     eng::GameObject* Box(const std::string& name, eng::Vector3 p, eng::Vector3 size, bool trigger = false);
     // Another racer (Statistics on its root) at p, facing +Z.
