@@ -17,7 +17,6 @@ struct RaceOutcome {
     bool loaded = false;
     std::vector<RacerOutcome> racers;  // finishing order first, then the rest
     double seconds = 0.0;              // simulated until all were home or time ran out
-    int overtakes = 0;                 // changes of the leading racer's name... and below
 };
 
 struct RaceSetup {
@@ -31,6 +30,9 @@ struct RaceSetup {
 
 // Loads the track in a fresh engine and store, hands the player's truck to the opponent driver at
 // the start and runs 60 frames a second until every racer is home or the time is up.
+// For tuning runs: DUSTBOWL_AI_DIFFICULTY (stored difficulty), DUSTBOWL_AI_OPPONENTS (how many),
+// DUSTBOWL_AI_TRACE=N (every driver's state every N frames) and DUSTBOWL_AI_EVENTS (each respawn
+// with the racer's last seconds) change or print what a run does.
 RaceOutcome RunRace(const RaceSetup& setup);
 
 }  // namespace aifix
