@@ -28,7 +28,8 @@ std::vector<float> BrakeZonePlan::SpeedProfile(const TrackLayout& layout) const 
         float tightest = 0.0f;
         for (int k = -kCurvatureWindow; k <= kCurvatureWindow; ++k)
             tightest = std::max(tightest, std::fabs(samples[static_cast<size_t>((i + k + n) % n)].curvature));
-        speed[static_cast<size_t>(i)] = tightest > 1e-6f ? std::min(top, std::sqrt(sidewaysGrip / tightest)) : top;
+        speed[static_cast<size_t>(i)] =
+            tightest > 1e-6f ? std::min(top, std::sqrt(sidewaysGrip / tightest)) : top;
     }
     // Braking carried backwards; twice round so the lap's end sees the bends after the line.
     for (int pass = 0; pass < 2 * n; ++pass) {
@@ -62,7 +63,8 @@ std::vector<TrackVolume> BrakeZonePlan::Build(const TrackLayout& layout) const {
         v.distance = mid.distance;
         const float height = 6.0f;
         v.position = mid.centre + Vector3::up() * (height * 0.5f - 0.5f);
-        v.rotation = eng::Quaternion::LookRotation(Vector3{mid.forward.x, 0.0f, mid.forward.z}, Vector3::up());
+        v.rotation =
+            eng::Quaternion::LookRotation(Vector3{mid.forward.x, 0.0f, mid.forward.z}, Vector3::up());
         // A little longer than its stretch so a truck never falls between two boxes.
         v.size = {mid.halfWidth * 2.0f + 4.0f, height, length + 1.0f};
         v.value = std::max(minSpeed, lowest);

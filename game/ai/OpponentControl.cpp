@@ -119,14 +119,16 @@ void OpponentControl::NavigateAI() {
     // A vehicle without a body has no spin to read.
     const eng::Rigidbody* body = body_.get();
     spinningAngle = (body ? body->angularVelocity().magnitude() : 0.0f) * cautionAmount;
-    cautionRequired = cautionAngle == 0.0f ? 0.0f
-                                           : Mathf::Clamp01(Mathf::Max(spinningAngle, aproachingAngle) / cautionAngle);
+    cautionRequired = cautionAngle == 0.0f
+                          ? 0.0f
+                          : Mathf::Clamp01(Mathf::Max(spinningAngle, aproachingAngle) / cautionAngle);
     requiredSpeed = topSpeed + cautionRequired * (topSpeed * cautionSpeed - topSpeed);
 
     const float t = Elapsed();
-    const float offset = aiState == AiState::Overtaking
-                             ? avoidOffset
-                             : maxWanderDistance * (2.0f * Mathf::PerlinNoise(t * wanderRate, randomValue) - 1.0f);
+    const float offset =
+        aiState == AiState::Overtaking
+            ? avoidOffset
+            : maxWanderDistance * (2.0f * Mathf::PerlinNoise(t * wanderRate, randomValue) - 1.0f);
     offsetTargetPos = aim.position() + aim.right() * offset;
 
     throttleSensitvity = requiredSpeed < currentSpeed ? brakeSensitivity : accelerationSensitivity;

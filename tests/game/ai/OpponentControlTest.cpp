@@ -91,13 +91,12 @@ TEST_F(OpponentControlTest, RequiredSpeedFallsWithTheTurnAheadAndWithSpin) {
         float wantShare;    // of the top speed
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 1.0f},
-        {45.0f, 0.0f, 0.3f},    // full caution at the caution angle...
-        {90.0f, 0.0f, 0.3f},    // ...and beyond it
-        {-45.0f, 0.0f, 0.3f},   // either way
-        {22.5f, 0.0f, 0.65f},   // half caution: halfway down
-        {0.0f, 0.75f, 0.65f},   // 0.75 rad/s x 30 = 22.5 degrees of spin
-        {10.0f, 3.0f, 0.3f},    // the larger of the two counts
+        {0.0f, 0.0f, 1.0f},   {45.0f, 0.0f, 0.3f},  // full caution at the caution angle...
+        {90.0f, 0.0f, 0.3f},                        // ...and beyond it
+        {-45.0f, 0.0f, 0.3f},                       // either way
+        {22.5f, 0.0f, 0.65f},                       // half caution: halfway down
+        {0.0f, 0.75f, 0.65f},                       // 0.75 rad/s x 30 = 22.5 degrees of spin
+        {10.0f, 3.0f, 0.3f},                        // the larger of the two counts
     };
     for (const Case& c : cases) {
         Build(true);
@@ -121,7 +120,7 @@ TEST_F(OpponentControlTest, ThrottleAboveTheRequiredSpeedBrakesWithNoThrottle) {
     };
     // Top speed 100, sensitivities 0.5: 100 - speed, halved, clamped.
     const Case cases[] = {
-        {99.0f, 0.5f, 0.0f}, {90.0f, 1.0f, 0.0f}, {101.0f, 0.0f, 0.5f},
+        {99.0f, 0.5f, 0.0f},  {90.0f, 1.0f, 0.0f},  {101.0f, 0.0f, 0.5f},
         {120.0f, 0.0f, 1.0f}, {100.0f, 0.0f, 0.0f},
     };
     Build();
@@ -292,7 +291,7 @@ TEST_F(OpponentControlTest, AnOvertakeEnds) {
         {Then::FallsBehindNear, 0.1f, State::Overtaking},    // behind but within 5 m
         {Then::FarAhead, 0.1f, State::FollowingPath},        // more than 20 m away
         {Then::StaysAhead, 4.0f, State::Overtaking},
-        {Then::StaysAhead, 5.2f, State::FollowingPath},      // out of time
+        {Then::StaysAhead, 5.2f, State::FollowingPath},  // out of time
     };
     for (const Case& c : cases) {
         Build();
@@ -302,11 +301,21 @@ TEST_F(OpponentControlTest, AnOvertakeEnds) {
         ASSERT_EQ(driver().aiState, State::Overtaking);
         // Move it where the rays no longer see it, so no new overtake begins.
         switch (c.then) {
-            case Then::Destroyed: eng::Object::Destroy(other); break;
-            case Then::FallsBehindFar: Teleport(*other, {4.0f, 0.0f, -8.0f}); break;
-            case Then::FallsBehindNear: Teleport(*other, {3.0f, 0.0f, -3.0f}); break;
-            case Then::FarAhead: Teleport(*other, {6.0f, 0.0f, 25.0f}); break;
-            case Then::StaysAhead: Teleport(*other, {6.0f, 0.0f, 10.0f}); break;
+            case Then::Destroyed:
+                eng::Object::Destroy(other);
+                break;
+            case Then::FallsBehindFar:
+                Teleport(*other, {4.0f, 0.0f, -8.0f});
+                break;
+            case Then::FallsBehindNear:
+                Teleport(*other, {3.0f, 0.0f, -3.0f});
+                break;
+            case Then::FarAhead:
+                Teleport(*other, {6.0f, 0.0f, 25.0f});
+                break;
+            case Then::StaysAhead:
+                Teleport(*other, {6.0f, 0.0f, 10.0f});
+                break;
         }
         RunSeconds(c.seconds);
         EXPECT_EQ(driver().aiState, c.want) << static_cast<int>(c.then) << " after " << c.seconds;

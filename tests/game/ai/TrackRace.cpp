@@ -16,10 +16,10 @@
 #include "game/ai/OpponentControl.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/RaceLinks.h"
-#include "game/vehicles/VehicleDrive.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
 #include "game/race/Statistics.h"
+#include "game/vehicles/VehicleDrive.h"
 #include "tests/support/TempDir.h"
 
 namespace aifix {
@@ -37,8 +37,10 @@ RaceOutcome RunRace(const RaceSetup& setup) {
     eng::PreferenceStore::Open(dir.path());
     if (!setup.difficulty.empty()) eng::PreferenceStore::SetString("AiDifficulty", setup.difficulty);
     eng::PreferenceStore::SetInt("Laps", setup.laps);
-    if (const char* d = std::getenv("DUSTBOWL_AI_DIFFICULTY")) eng::PreferenceStore::SetString("AiDifficulty", d);
-    if (const char* n = std::getenv("DUSTBOWL_AI_OPPONENTS")) eng::PreferenceStore::SetInt("Opponents", std::atoi(n));
+    if (const char* d = std::getenv("DUSTBOWL_AI_DIFFICULTY"))
+        eng::PreferenceStore::SetString("AiDifficulty", d);
+    if (const char* n = std::getenv("DUSTBOWL_AI_OPPONENTS"))
+        eng::PreferenceStore::SetInt("Opponents", std::atoi(n));
     eng::Log::SetQuiet(true);
     {
         eng::Engine engine;
@@ -69,8 +71,8 @@ RaceOutcome RunRace(const RaceSetup& setup) {
                 for (game::Statistics* s : racers) {
                     const eng::Vector3 p = s->transform().position();
                     auto it = last.find(s);
-                    if (it != last.end() && manager.raceStarted && eng::Vector3::Distance(it->second, p) > kTeleport)
-                    {
+                    if (it != last.end() && manager.raceStarted &&
+                        eng::Vector3::Distance(it->second, p) > kTeleport) {
                         ++respawns[s];
                         if (std::getenv("DUSTBOWL_AI_EVENTS"))
                             std::printf("%6.1f respawn %s at %.0f %.0f %.0f lap %d: %s\n", out.seconds,
@@ -95,19 +97,22 @@ RaceOutcome RunRace(const RaceSetup& setup) {
                         order.push_back(s);
                     all = all && s->finishedRace;
                 }
-                if (std::getenv("DUSTBOWL_AI_TRACE") && f % std::atoi(std::getenv("DUSTBOWL_AI_TRACE")) == 0 && manager.raceStarted)
+                if (std::getenv("DUSTBOWL_AI_TRACE") &&
+                    f % std::atoi(std::getenv("DUSTBOWL_AI_TRACE")) == 0 && manager.raceStarted)
                     for (game::Statistics* s : racers) {
                         auto* d = s->GetComponent<game::OpponentControl>();
                         auto* v = s->GetComponent<game::VehicleDrive>();
                         if (!d || !v) continue;
                         const eng::Vector3 p = s->transform().position();
-                        std::printf("%6.1f %-12s lap %d pos %6.1f %5.1f %6.1f v %5.1f top %5.1f req %5.1f thr %5.2f "
-                                    "br %4.2f st %5.2f ang %6.1f apr %5.1f F%d L%d R%d rev %d st %4.1f ot %d up %.2f\n",
-                                    out.seconds, s->racerDetails.racerName.c_str(), s->lap, p.x, p.y, p.z,
-                                    d->currentSpeed, d->topSpeed, d->requiredSpeed, v->throttle, v->brake, v->steer,
-                                    d->targetAngle, d->aproachingAngle, d->somethingFront, d->somethingLeft,
-                                    d->somethingRight, d->reverse, d->stuckTimer, int(d->aiState),
-                                    s->transform().up().y);
+                        std::printf(
+                            "%6.1f %-12s lap %d pos %6.1f %5.1f %6.1f v %5.1f top %5.1f req %5.1f thr %5.2f "
+                            "br %4.2f st %5.2f ang %6.1f apr %5.1f F%d L%d R%d rev %d st %4.1f ot %d up "
+                            "%.2f\n",
+                            out.seconds, s->racerDetails.racerName.c_str(), s->lap, p.x, p.y, p.z,
+                            d->currentSpeed, d->topSpeed, d->requiredSpeed, v->throttle, v->brake, v->steer,
+                            d->targetAngle, d->aproachingAngle, d->somethingFront, d->somethingLeft,
+                            d->somethingRight, d->reverse, d->stuckTimer, int(d->aiState),
+                            s->transform().up().y);
                     }
                 if (all) break;
             }

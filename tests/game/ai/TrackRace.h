@@ -23,7 +23,7 @@ struct RaceSetup {
     std::string track = "Track # 1";
     int laps = 3;
     unsigned seed = 1;
-    std::string difficulty;        // stored race preference; empty: the templates' own
+    std::string difficulty;  // stored race preference; empty: the templates' own
     double maxSeconds = 600.0;
     bool handPlayerToDriver = true;
 };
