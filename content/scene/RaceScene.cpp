@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "game/ai/Brakezone.h"
 #include "game/profile/SaveUserData.h"
 #include "game/race/DataLoader.h"
 #include "game/race/RaceManager.h"
@@ -122,6 +123,9 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
             container->spawnpoints.emplace_back(&slot->gameObject());
     }
     if (GameObject* gates = info.checkpointContainer.get()) gates->AddComponent<game::CheckpointContainer>();
+    // The opponents slow to each zone's speed before the sharp bends.
+    for (const TrackInfo::Zone& z : info.brakeZones)
+        if (GameObject* zone = z.zone.get()) zone->AddComponent<game::Brakezone>()->targetSpeed = z.targetSpeed;
 
     BoostBar::Build(BoostBar::kBelowMinimap);  // the player's boost draws on its bar
     GameObject* holder = GameObject::Create("RaceManager");

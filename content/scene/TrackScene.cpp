@@ -11,6 +11,7 @@
 #include "content/scene/TrackInfo.h"
 #include "content/scene/TrackPuddles.h"
 #include "content/surfaces/SceneSurfaces.h"
+#include "content/tracks/BrakeZonePlan.h"
 #include "content/tracks/TrackGeometry.h"
 #include "content/tracks/TrackPlans.h"
 #include "engine/core/GameObject.h"
@@ -143,14 +144,17 @@ TrackInfo* TrackScene::Build(const TrackPlan& plan, bool withCamera) {
     info->checkpointContainer = checkpoints;
 
     GameObject* zones = GameObject::Create("BrakeZones", &root->transform());
+    // A board at the roadside before every sharp bend...
     for (const TrackVolume& v : l.brakeZones()) {
-        GameObject* zone = SceneKit::Box(v.name, &zones->transform(), v.position, v.rotation, v.size, true);
-        // A board at the roadside where the zone begins.
         RoadSample s = l.SampleAt(v.distance - v.size.z * 0.5f);
         float side = s.curvature > 0.0f ? -1.0f : 1.0f;
         GameObject* board =
-            SceneKit::Drawn("Board", &zone->transform(), g.brakeBoard, {ContentMaterials::World()});
+            SceneKit::Drawn("Board", &zones->transform(), g.brakeBoard, {ContentMaterials::World()});
         board->transform().SetPositionAndRotation(s.SurfaceAt(side * (s.halfWidth + 3.0f)), v.rotation);
+    }
+    // ...and the zones themselves, from where braking must begin to the end of each bend.
+    for (const TrackVolume& v : BrakeZonePlan{}.Build(l)) {
+        GameObject* zone = SceneKit::Box(v.name, &zones->transform(), v.position, v.rotation, v.size, true);
         info->brakeZones.push_back({zone, v.value});
     }
     GameObject* nitro = GameObject::Create("NitroTriggers", &root->transform());

@@ -5,13 +5,14 @@
 #include "content/kit/ContentMaterials.h"
 #include "content/trucks/HingeTruckBuilder.h"
 #include "content/trucks/MotorbikeBuilder.h"
+#include "content/trucks/OpponentTuning.h"
 #include "content/trucks/TruckStats.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/cameras/ChildCameraPosition.h"
+#include "game/ai/OpponentControl.h"
 #include "game/race/ProgressTracker.h"
-#include "game/race/RouteFollower.h"
 #include "game/race/Statistics.h"
 #include "game/vehicles/CarDrive.h"
 #include "game/vehicles/PlayerControl.h"
@@ -76,7 +77,7 @@ GameObject* TruckTemplates::BuildOpponent(int index) {
     GameObject* truck = BuildDriven(TruckStyle::Opponent(index), o, index);
     // Never the player's: it waits for its driver's inputs rather than reading the player's keys.
     if (auto* drive = truck->GetComponent<game::CarDrive>()) drive->externallyControlled = true;
-    truck->AddComponent<game::RouteFollower>();
+    OpponentTuning::ApplyTo(*truck->AddComponent<game::OpponentControl>());
     return truck;
 }
 
@@ -110,6 +111,10 @@ GameObject* TruckTemplates::BuildDisplay(int index) {
 }
 
 void TruckTemplates::Register() {
+    // The race hands the player's truck to the same driver the opponents have.
+    game::RaceLinks::addOpponentDriver = [](GameObject& truck) {
+        OpponentTuning::ApplyTo(*truck.AddComponent<game::OpponentControl>());
+    };
     for (int i = 0; i < TruckStyle::kCount; ++i) {
         Resources::RegisterTemplate("PlayerVehicles/Buggy" + std::to_string(i), [i] { return BuildPlayer(i); });
         Resources::RegisterTemplate("GarageVehicles/Buggy" + std::to_string(i), [i] { return BuildDisplay(i); });

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
+#include "game/common/AiDifficulty.h"
 
 namespace game {
 
@@ -76,6 +77,8 @@ struct RaceLinks {
     // Marker on a Behaviour that drives a racer; switch it through dynamic_cast<eng::Behaviour*>.
     struct OpponentDriver {
         virtual ~OpponentDriver() = default;
+        // The race's chosen difficulty, given to each opponent as it is spawned.
+        virtual void SetDifficulty(AiDifficulty) {}
     };
 
     static inline Screens* screens = nullptr;

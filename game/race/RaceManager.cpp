@@ -205,7 +205,11 @@ void RaceManager::SpawnRacers() {
             size_t pick = 0;
             if (aiSpawnType == AISpawnType::Randomized)
                 pick = static_cast<size_t>(eng::Random::Range(0, static_cast<int>(templates.size())));
-            eng::Instantiate(*templates[pick], slot.position(), slot.rotation());
+            eng::GameObject* opponent = eng::Instantiate(*templates[pick], slot.position(), slot.rotation());
+            // The difficulty chosen for the race beats the one stored on the template.
+            if (opponent && aiDifficulty != AiDifficulty::Custom)
+                if (auto* driver = opponent->GetComponent<RaceLinks::OpponentDriver>())
+                    driver->SetDifficulty(aiDifficulty);
             if (aiSpawnType == AISpawnType::Order || !allowDuplicateRacers)
                 templates.erase(templates.begin() + static_cast<std::ptrdiff_t>(pick));
             continue;

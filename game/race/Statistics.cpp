@@ -15,10 +15,10 @@
 #include "game/race/RaceLinks.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
-#include "game/race/RouteFollower.h"
 #include "game/vehicles/CarDrive.h"
 #include "game/vehicles/LightDrive.h"
 #include "game/vehicles/Motorbike_Controller.h"
+#include "game/vehicles/PlayerControl.h"
 #include "game/vehicles/VehicleDrive.h"
 #include "game/vehicles/VehicleDriveSettings.h"
 
@@ -333,14 +333,15 @@ void Statistics::AIMode() {
         driver->SetEnabled(true);
     } else if (RaceLinks::addOpponentDriver) {
         RaceLinks::addOpponentDriver(gameObject());
-    } else {
-        gameObject().AddComponent<RouteFollower>();
     }
+    // The driver has the wheel; the player keeps only pause and respawn.
+    if (auto* input = GetComponent<PlayerControl>()) input->drivesVehicle = false;
 }
 
 void Statistics::PlayerMode() {
     if (auto* drive = GetComponent<CarDrive>()) drive->externallyControlled = false;
     if (eng::Behaviour* driver = OpponentDriverOf(gameObject())) driver->SetEnabled(false);
+    if (auto* input = GetComponent<PlayerControl>()) input->drivesVehicle = true;
 }
 
 }  // namespace game

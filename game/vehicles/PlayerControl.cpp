@@ -116,6 +116,7 @@ void PlayerControl::MobileReading() {
 
 void PlayerControl::SendInputs(float throttle, float brake, float steer, float handbrake, bool nitro) {
     if (brake > 0.0f) throttle = 0.0f;
+    if (!drivesVehicle) return;
     if (LightDrive* drive = lightDrive.get()) {
         drive->brake = brake;
         drive->steer = steer;

@@ -35,6 +35,9 @@ public:
     eng::Ref<Motorbike_Controller> motorbike;
     MobileSteerType mobileSteerType = MobileSteerType::TouchSteer;
     bool autoAcceleration = false;
+    // Off while the opponent driver has the vehicle: pause and respawn still work, the drive's
+    // inputs are the driver's alone.
+    bool drivesVehicle = true;
 
     void Awake() override;
     void Start() override;

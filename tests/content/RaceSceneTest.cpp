@@ -17,7 +17,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/ai/OpponentControl.h"
 #include "game/race/DataLoader.h"
+#include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
 #include "game/race/Statistics.h"
@@ -83,6 +85,27 @@ TEST_F(RaceSceneTest, AChosenMotorbikeWaitsOnTheGridForTheStartThenRides) {
         RunFrames(1);
     }
     EXPECT_GT(along(grid), 5.0f);
+}
+
+TEST_F(RaceSceneTest, AMotorbikeHandedToTheOpponentDriverRidesTheRoute) {
+    ASSERT_TRUE(engine.LoadSceneNow("Track # 2"));
+    auto* manager = game::RaceManager::instance;
+    ASSERT_NE(manager, nullptr);
+    manager->gameObject().AddComponent<content::RaceVehicleChoice>()->playerCar =
+        eng::Resources::Load("PlayerVehicles/Motorbike");
+    RunFrames(1);
+    GameObject* player = manager->playerVehicle();
+    ASSERT_NE(player, nullptr);
+    auto* bike = player->GetComponent<game::Motorbike_Controller>();
+    ASSERT_NE(bike, nullptr);
+    for (int frame = 0; !manager->raceStarted && frame < 1000; ++frame) RunFrames(1);
+    player->GetComponent<game::Statistics>()->AIMode();
+    ASSERT_NE(player->GetComponent<game::OpponentControl>(), nullptr);
+    const Vector3 grid = player->transform().position();
+    RunSeconds(12.0);
+    EXPECT_GT(Vector3::Distance(player->transform().position(), grid), 60.0f) << "it rides off";
+    EXPECT_GT(Vector3::Dot(player->transform().up(), Vector3::up()), 0.5f) << "upright";
+    EXPECT_GT(player->GetComponent<game::ProgressTracker>()->progressDistance, 60.0f) << "along the route";
 }
 
 TEST_F(RaceSceneTest, EveryTrackIsARaceOfEightWithItsRouteGridAndGatesWired) {

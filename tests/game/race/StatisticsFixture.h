@@ -21,6 +21,7 @@
 #include "game/race/track/Checkpoint.h"
 #include "game/race/track/CheckpointContainer.h"
 #include "game/vehicles/VehicleDriveSettings.h"
+#include "tests/game/race/StandInDriver.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
 
@@ -167,7 +168,7 @@ protected:
     static void ResetShared() {
         game::RaceLinks::screens = nullptr;
         game::RaceLinks::sounds = nullptr;
-        game::RaceLinks::addOpponentDriver = nullptr;
+        game::RaceLinks::addOpponentDriver = [](eng::GameObject& go) { go.AddComponent<racefix::StandInDriver>(); };
         game::VehicleDriveSettings::units = game::VehicleDriveSettings::Units::KMH;
     }
 

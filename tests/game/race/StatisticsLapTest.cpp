@@ -4,7 +4,6 @@
 #include "game/race/RaceLinks.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
-#include "game/race/RouteFollower.h"
 #include "game/race/Statistics.h"
 #include "game/vehicles/CarDrive.h"
 #include "tests/game/race/OutcomesFixture.h"
@@ -266,8 +265,8 @@ TEST_F(StatisticsLapTest, AIModeHandsTheTruckToADriverAndPlayerModeTakesItBack) 
     auto* drive = truck.AddComponent<game::CarDrive>();
     S().AIMode();
     EXPECT_TRUE(drive->externallyControlled);
-    auto* follower = truck.GetComponent<game::RouteFollower>();
-    ASSERT_NE(follower, nullptr) << "no driver and no driver maker: the plain route driver";
+    auto* follower = truck.GetComponent<racefix::StandInDriver>();
+    ASSERT_NE(follower, nullptr) << "the driver maker's driver";
     EXPECT_TRUE(follower->enabled());
 
     S().PlayerMode();
@@ -276,7 +275,7 @@ TEST_F(StatisticsLapTest, AIModeHandsTheTruckToADriverAndPlayerModeTakesItBack) 
     S().AIMode();
     EXPECT_TRUE(drive->externallyControlled);
     EXPECT_TRUE(follower->enabled());
-    EXPECT_EQ(truck.GetComponents<game::RouteFollower>().size(), 1u) << "the driver it has is switched on";
+    EXPECT_EQ(truck.GetComponents<racefix::StandInDriver>().size(), 1u) << "the driver it has is switched on";
 }
 
 TEST_F(StatisticsLapTest, AIModeAsksTheDriverMakerWhenThereIsOne) {
@@ -285,8 +284,7 @@ TEST_F(StatisticsLapTest, AIModeAsksTheDriverMakerWhenThereIsOne) {
     game::RaceLinks::addOpponentDriver = [&](eng::GameObject& go) { asked.push_back(&go); };
     S().AIMode();
     EXPECT_EQ(asked, std::vector<eng::GameObject*>{&S().gameObject()});
-    EXPECT_EQ(S().GetComponent<game::RouteFollower>(), nullptr);
-    game::RaceLinks::addOpponentDriver = nullptr;
+    EXPECT_EQ(S().GetComponent<racefix::StandInDriver>(), nullptr);
 }
 
 }  // namespace
