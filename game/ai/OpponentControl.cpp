@@ -11,6 +11,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/Brakezone.h"
+#include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "game/vehicles/CarDrive.h"
@@ -31,6 +32,11 @@ constexpr float kStuckBeforeReverse = 3.0f;
 constexpr float kReverseSeconds = 3.0f;
 constexpr float kNitroSeconds = 5.0f;
 constexpr float kRespawnIgnoreCollision = 0.1f;
+// A contact whose push points this far against the heading is something in front.
+constexpr float kPressedAheadCos = 0.5f;
+// Metres of route to gain, and the seconds allowed to gain them, before a racer counts as lost.
+constexpr float kProgressStep = 5.0f;
+constexpr float kNoProgressRespawn = 12.0f;
 
 // Forward turned about the vehicle's up axis by an angle whose sine and cosine are given; positive
 // turns to the right.
@@ -47,6 +53,7 @@ void OpponentControl::Awake() {
     lightDrive_ = GetComponent<LightDrive>();
     bike_ = GetComponent<Motorbike_Controller>();
     body_ = GetComponent<eng::Rigidbody>();
+    tracker_ = GetComponent<ProgressTracker>();
     if (CarDrive* car = carDrive_.get()) car->externallyControlled = true;
     ignoredLayer_ = eng::LayerMask::NameToLayer("IgnoreCollision");
     randomValue = eng::Random::value() * 100.0f;
@@ -229,13 +236,35 @@ void OpponentControl::CheckIfStuck() {
     if (!manager || !manager->raceStarted) return;
     const Statistics* s = stats.get();
     if (s && (s->finishedRace || s->knockedOut)) return;
+    // Something low pressed against the nose is a jam too, even where the rays pass over it.
+    const bool blocked = somethingFront || pressedAhead_;
+    pressedAhead_ = false;
     if (currentSpeed <= kStuckSpeed) {
         stuckTimer += eng::Time::deltaTime();
-        if (stuckTimer >= kStuckBeforeReverse && !reverse && somethingFront) StartRoutine(Reverse());
+        // One reverse per jam: still rolling back after it, the truck is not jammed again yet.
+        if (stuckTimer >= kStuckBeforeReverse && !reverse && !reversedThisJam_ && blocked) {
+            reversedThisJam_ = true;
+            StartRoutine(Reverse());
+        }
     } else {
         stuckTimer = 0.0f;
+        reversedThisJam_ = false;
     }
-    if (stuckTimer >= respawnTime) RespawnRacer();
+    if (stuckTimer >= respawnTime) {
+        RespawnRacer();
+        return;
+    }
+    // Moving but getting nowhere (over a barrier, lost in the scrub, circling on its side): put
+    // back once the route has not been gained on for a while.
+    if (const ProgressTracker* tracker = tracker_.get()) {
+        if (!progressSeen_ || tracker->progressDistance > bestProgress_ + kProgressStep) {
+            bestProgress_ = tracker->progressDistance;
+            progressSeen_ = true;
+            sinceProgress_ = 0.0f;
+        } else if ((sinceProgress_ += eng::Time::deltaTime()) >= kNoProgressRespawn) {
+            RespawnRacer();
+        }
+    }
 }
 
 void OpponentControl::StartOvertake(eng::GameObject& other) {
@@ -301,6 +330,9 @@ eng::Routine OpponentControl::UseNitro(float seconds) {
 
 void OpponentControl::RespawnRacer() {
     stuckTimer = 0.0f;
+    reversedThisJam_ = false;
+    progressSeen_ = false;
+    sinceProgress_ = 0.0f;
     RaceManager* manager = RaceManager::instance;
     Statistics* s = stats.get();
     if (!manager || !s) return;
@@ -319,6 +351,14 @@ void OpponentControl::OnCollisionEnter(const eng::Collision& collision) {
     const Vector3 toOther = other.transform().position() - transform().position();
     if (toOther.sqrMagnitude() == 0.0f || Vector3::Angle(transform().forward(), toOther) < 90.0f)
         StartOvertake(other);
+}
+
+void OpponentControl::OnCollisionStay(const eng::Collision& collision) {
+    const eng::GameObject* hit = collision.gameObject.get();
+    if (!hit || hit->transform().root().gameObject().GetComponent<Statistics>()) return;
+    const Vector3 forward = transform().forward();
+    for (const eng::ContactPoint& c : collision.contacts())
+        if (Vector3::Dot(c.normal, forward) < -kPressedAheadCos) pressedAhead_ = true;
 }
 
 void OpponentControl::OnTriggerEnter(eng::Collider& other) {

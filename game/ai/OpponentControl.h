@@ -18,6 +18,7 @@ namespace game {
 class CarDrive;
 class LightDrive;
 class Motorbike_Controller;
+class ProgressTracker;
 class Statistics;
 class VehicleDrive;
 
@@ -77,6 +78,7 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const eng::Collision& collision) override;
+    void OnCollisionStay(const eng::Collision& collision) override;
     void OnTriggerEnter(eng::Collider& other) override;
     void OnTriggerStay(eng::Collider& other) override;
     void OnTriggerExit(eng::Collider& other) override;
@@ -111,7 +113,11 @@ private:
     eng::Ref<LightDrive> lightDrive_;
     eng::Ref<Motorbike_Controller> bike_;
     eng::Ref<eng::Rigidbody> body_;
+    eng::Ref<ProgressTracker> tracker_;
+    float bestProgress_ = 0.0f, sinceProgress_ = 0.0f;
+    bool progressSeen_ = false;
     int ignoredLayer_ = -1;
+    bool pressedAhead_ = false, reversedThisJam_ = false;
 };
 
 }  // namespace game
