@@ -35,8 +35,8 @@ constexpr float kRespawnIgnoreCollision = 0.1f;
 // A contact whose push points this far against the heading is something in front.
 constexpr float kPressedAheadCos = 0.5f;
 // Metres of route to gain, and the seconds allowed to gain them, before a racer counts as lost.
-constexpr float kProgressStep = 5.0f;
-constexpr float kNoProgressRespawn = 12.0f;
+constexpr float kProgressStep = 30.0f;
+constexpr float kNoProgressRespawn = 15.0f;
 
 // Forward turned about the vehicle's up axis by an angle whose sine and cosine are given; positive
 // turns to the right.
