@@ -241,14 +241,11 @@ void OpponentControl::CheckIfStuck() {
     pressedAhead_ = false;
     if (currentSpeed <= kStuckSpeed) {
         stuckTimer += eng::Time::deltaTime();
-        // One reverse per jam: still rolling back after it, the truck is not jammed again yet.
-        if (stuckTimer >= kStuckBeforeReverse && !reverse && !reversedThisJam_ && blocked) {
-            reversedThisJam_ = true;
+        // Still rolling back from the last reverse, the truck is not jammed again yet.
+        if (stuckTimer >= kStuckBeforeReverse && !reverse && blocked && currentSpeed >= -kStuckSpeed)
             StartRoutine(Reverse());
-        }
     } else {
         stuckTimer = 0.0f;
-        reversedThisJam_ = false;
     }
     if (stuckTimer >= respawnTime) {
         RespawnRacer();
@@ -330,7 +327,6 @@ eng::Routine OpponentControl::UseNitro(float seconds) {
 
 void OpponentControl::RespawnRacer() {
     stuckTimer = 0.0f;
-    reversedThisJam_ = false;
     progressSeen_ = false;
     sinceProgress_ = 0.0f;
     RaceManager* manager = RaceManager::instance;

@@ -117,7 +117,7 @@ private:
     float bestProgress_ = 0.0f, sinceProgress_ = 0.0f;
     bool progressSeen_ = false;
     int ignoredLayer_ = -1;
-    bool pressedAhead_ = false, reversedThisJam_ = false;
+    bool pressedAhead_ = false;
 };
 
 }  // namespace game
