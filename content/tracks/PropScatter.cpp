@@ -5,6 +5,7 @@
 
 #include "content/geometry/MeshShapes.h"
 #include "content/kit/Footprints.h"
+#include "content/tracks/TrackTerrain.h"
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
 
@@ -148,7 +149,8 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
         float side = s.curvature > 0.0f ? -1.0f : 1.0f;
         for (int k = -2; k <= 2; ++k) {
             RoadSample at = layout.SampleAt(apex + k * 5.0f);
-            Vector3 p = at.centre + at.right * side * (hw + 4.2f);
+            float trap = side < 0.0f ? at.runOffLeft : at.runOffRight;
+            Vector3 p = at.centre + at.right * side * (hw + 4.2f + trap);
             if (roads.Nearest(p.x, p.z, hw + 3.0f).sample >= 0 || !Footprints::Clear(placed, p, 0.7f)) continue;
             p.y = Footprints::GroundUnder(terrain, p, 0.6f);
             put(TyreStack(3, k % 2 == 0 ? Color{0.85f, 0.2f, 0.15f, 1.0f} : Color{0.92f, 0.9f, 0.86f, 1.0f}), p,
@@ -172,14 +174,20 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
             }
     }
 
-    // Rocks, cacti and scrub everywhere else.
+    // Rocks, cacti and scrub everywhere else, but not in a gravel trap.
+    auto inTrap = [&](Vector3 p, float r) {
+        RoadIndex::Hit h = roads.Nearest(p.x, p.z, hw + plan.runOffWidth + r + 3.0f);
+        return h.sample >= 0 && TrackTerrain::RunOff(layout, h) > 0.0f;
+    };
     bool desert = plan.theme == TrackTheme::Desert || plan.theme == TrackTheme::Canyon;
     for (int tries = 0; set.count < plan.props && tries < plan.props * 20; ++tries) {
         Vector3 p = randomPoint(20.0f);
         float roll = rng.value();
         if (roll < 0.3f) {
             float r = rng.Range(1.0f, 3.2f);
-            if (roads.Nearest(p.x, p.z, hw + 10.0f + r).sample >= 0 || !Footprints::Clear(placed, p, r)) continue;
+            if (roads.Nearest(p.x, p.z, hw + 10.0f + r).sample >= 0 || inTrap(p, r) ||
+                !Footprints::Clear(placed, p, r))
+                continue;
             p.y = Footprints::GroundUnder(terrain, p, r * 0.6f) - r * 0.15f;
             Color c = Shade(palette.rock, rng.Range(0.85f, 1.1f));
             float yaw = rng.Range(0.0f, 360.0f);
@@ -187,14 +195,18 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
             if (r > 1.6f) collider("Rock", p + Vector3{0, r * 0.35f, 0}, yaw, {r * 1.3f, r * 0.9f, r * 1.3f});
         } else if (roll < 0.5f && desert) {
             float h = rng.Range(2.5f, 5.0f);
-            if (roads.Nearest(p.x, p.z, hw + 8.0f).sample >= 0 || !Footprints::Clear(placed, p, 1.2f)) continue;
+            if (roads.Nearest(p.x, p.z, hw + 8.0f).sample >= 0 || inTrap(p, 1.2f) ||
+                !Footprints::Clear(placed, p, 1.2f))
+                continue;
             p.y = terrain.HeightAt(p.x, p.z) - 0.1f;
             float yaw = rng.Range(0.0f, 360.0f);
             put(Cactus(h, palette, rng), p, yaw, 1.2f);
             collider("Cactus", p + Vector3{0, h * 0.5f, 0}, yaw, {h * 0.18f, h, h * 0.18f});
         } else {
             float size = rng.Range(0.8f, 1.8f);
-            if (roads.Nearest(p.x, p.z, hw + 4.0f).sample >= 0 || !Footprints::Clear(placed, p, size)) continue;
+            if (roads.Nearest(p.x, p.z, hw + 4.0f).sample >= 0 || inTrap(p, size) ||
+                !Footprints::Clear(placed, p, size))
+                continue;
             p.y = terrain.HeightAt(p.x, p.z) - 0.05f;
             put(Scrub(size, palette, rng), p, 0.0f, size);
         }
