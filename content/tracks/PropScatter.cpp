@@ -211,7 +211,49 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
             put(Scrub(size, palette, rng), p, 0.0f, size);
         }
     }
+    ScatterPebbles(set, layout, terrain, palette, tileCells);
     return set;
+}
+
+void PropScatter::ScatterPebbles(PropSet& set, const TrackLayout& layout, const TerrainData& terrain,
+                                 const Palette& palette, int tileCells) {
+    // Flat colour alone reads as concrete; loose stones of a few shades lying about make it gravel.
+    // Their own random stream keeps every other prop where it was.
+    const TrackPlan& plan = layout.plan();
+    RandomGenerator rng(plan.seed * 104729u + 3u);
+    float hw = plan.roadWidth * 0.5f;
+    float reach = std::max(plan.runOffWidth, plan.gravelShoulders ? 12.0f : 0.0f) + 2.0f;
+    if (reach <= 2.0f) return;
+    const Color stone = palette.layer(SurfaceLayer::Gravel);
+    const auto& samples = layout.samples();
+    for (int k = 0; k < kPebbles; ++k) {
+        const RoadSample& s = samples[static_cast<size_t>(rng.Range(0, static_cast<int>(samples.size())))];
+        float side = rng.value() < 0.5f ? -1.0f : 1.0f;
+        Vector3 p = s.centre + s.right * side * (hw + rng.Range(0.6f, reach));
+        p += s.forward * rng.Range(0.0f, 2.5f);
+        if (terrain.DominantLayerAt(p.x, p.z) != SurfaceLayer::Gravel) continue;
+        float r = rng.Range(0.15f, 0.4f);
+        Color c = Shade(stone, rng.Range(0.55f, 1.35f));
+        p.y = terrain.HeightAt(p.x, p.z) - 0.04f;
+        MeshData pebble;
+        float turn = rng.Range(0.0f, 6.2832f);
+        Vector3 top = p + Vector3{0.0f, r * rng.Range(0.5f, 0.9f), 0.0f};
+        Vector3 base[3];
+        for (int i = 0; i < 3; ++i) {
+            float a = turn + 2.0944f * i;
+            base[i] = p + Vector3{std::cos(a), 0.0f, std::sin(a)} * (r * rng.Range(0.8f, 1.3f));
+        }
+        for (int i = 0; i < 3; ++i) {
+            Vector3 a = base[i], b = base[(i + 1) % 3];
+            Vector3 out = (a + b) * 0.5f - p;
+            // Wound so the face looks outwards.
+            if (Vector3::Dot(Vector3::Cross(top - a, b - a), out) >= 0.0f)
+                pebble.AddFlatTriangle(a, top, b, Shade(c, 0.9f + 0.1f * i));
+            else
+                pebble.AddFlatTriangle(a, b, top, Shade(c, 0.9f + 0.1f * i));
+        }
+        set.byTile[static_cast<size_t>(TileOf(terrain, p, tileCells))].Append(pebble, Pose{});
+    }
 }
 
 }  // namespace content

@@ -147,7 +147,8 @@ TerrainData TrackTerrain::Build(TrackLayout& layout, const RoadIndex& roads, con
     SurfaceLayer shoulder = ShoulderLayer(plan);
     Color shoulderPaint = palette.layer(shoulder);
     Color gravelPaint = palette.layer(SurfaceLayer::Gravel);
-    float fadeFrom = hw + 2.0f;
+    // Grey stones half faded into sand look like a dirt road; gravel keeps its colour further out.
+    float fadeFrom = hw + (shoulder == SurfaceLayer::Gravel ? 8.0f : 2.0f);
     t.StartPaint();
     for (int cz = 0; cz < nz; ++cz)
         for (int cx = 0; cx < nx; ++cx) {
