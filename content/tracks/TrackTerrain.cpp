@@ -163,6 +163,7 @@ TerrainData TrackTerrain::Build(TrackLayout& layout, const RoadIndex& roads, con
             float* w = t.cellWeights(cx, cz);
             if (near.sample >= 0 && near.distance <= hw) {
                 w[static_cast<int>(plan.roadSurface)] = 1.0f;
+                if (trap > 0.0f) paint = gravelPaint;  // what shows past the edge is the trap
             } else if (trap > 0.0f && near.distance <= hw + trap + 2.0f) {
                 w[static_cast<int>(SurfaceLayer::Gravel)] = 1.0f;
                 paint = gravelPaint;
