@@ -56,6 +56,11 @@ public:
     eng::Ref<eng::AudioSource> engineSound;
     float minPitch = 0.6f;
     float maxPitch = 1.6f;
+    // m/s^2 a full-lock turn may ask of the tyres: at speed the lock narrows to keep to it.
+    float steerLateralAccel = 8.0f;
+    // Degrees a knuckle may stray from its spring target (a steering rack: the springs alone give way
+    // to the tyres at speed); 0 leaves the knuckles on their springs and limits.
+    float steerRackPlay = 0.1f;
 
     eng::Ref<eng::Rigidbody> rb;
     float horizontalInput = 0.0f;
@@ -75,6 +80,11 @@ public:
     // The values the truck drives by this step: the map's, or the written inputs.
     float BrakeValue() const;
     float HandBrakeValue() const;
+
+    // Degrees of full front lock at a speed (m/s): MaxTurnAngle at walking pace, narrowing with speed.
+    float SteerLock(float metresPerSecond) const;
+    // Front to rear knuckles, m.
+    float Wheelbase() const;
 
     // Lifts the truck 1 m and stands it upright, keeping its heading.
     void ResetTruck();
@@ -97,6 +107,7 @@ private:
     eng::Vector2 Direction() const;
     float NOSValue() const;
     void Turn();
+    void Aim(int first, float target, const eng::HingeJoint& from);
     void Drive(float brake);
     void Brakes(float brake, float handBrake);
     void PressDown();
