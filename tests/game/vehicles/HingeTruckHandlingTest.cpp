@@ -63,7 +63,8 @@ TEST_F(HingeTruckHandlingTest, AFullKeyboardSteerAtSpeedTurnsTheTruckWithoutRoll
             input.PressKey(key);
             for (int s = 0; s < static_cast<int>(1.0f / kStep); ++s) {
                 RunFrames(1);
-                fastestYaw = std::max(fastestYaw, std::fabs(Vector3::Dot(c.rb->angularVelocity(), c.transform().up())));
+                fastestYaw = std::max(fastestYaw,
+                                      std::fabs(Vector3::Dot(c.rb->angularVelocity(), c.transform().up())));
                 lowestUp = std::min(lowestUp, c.transform().up().y);
                 widestSlip = std::max(widestSlip, Sideslip(c));
             }
