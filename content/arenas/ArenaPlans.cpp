@@ -54,7 +54,8 @@ ArenaPlan Derby(int level) {
         case 3:
             a.radius = 55.0f;
             a.aspect = 1.35f;
-            a.floorColor = 0x8F6A48;  // oil-stained umber
+            a.floor = SurfaceLayer::Gravel;
+            a.floorColor = 0x77716A;  // oil-stained scrapyard gravel
             a.squareness = 4.0f;
             a.ramps = {Ramp(90, 0.45f, 90), Ramp(270, 0.45f, 90)};
             a.hazards = {Hazard(HazardKind::SpikeStrip, 0, 0.45f), Hazard(HazardKind::SpikeStrip, 180, 0.45f),

@@ -111,7 +111,8 @@ void ContentMaterials::Register() {
         float friction;
     };
     for (Grip g : {Grip{SurfaceLayer::Asphalt, 0.95f}, Grip{SurfaceLayer::Dirt, 0.75f}, Grip{SurfaceLayer::Sand, 0.6f},
-                   Grip{SurfaceLayer::Grass, 0.65f}, Grip{SurfaceLayer::Mud, 0.45f}}) {
+                   Grip{SurfaceLayer::Grass, 0.65f}, Grip{SurfaceLayer::Mud, 0.45f},
+                   Grip{SurfaceLayer::Gravel, 0.68f}}) {
         std::string name = SurfaceLayerName(g.layer);
         Resources::RegisterAsset<eng::PhysicMaterial>("PhysicMaterials/" + name, [name, g] {
             auto m = std::make_shared<eng::PhysicMaterial>(name);

@@ -15,6 +15,7 @@ Palette Palette::For(TrackTheme theme) {
     p.layers[2] = Hex(0xDDB57A);  // sand
     p.layers[3] = Hex(0x7E8C3E);  // dry scrub grass
     p.layers[4] = Hex(0x6A4A32);  // mud
+    p.layers[5] = Hex(0x746E64);  // grey river gravel
     p.rock = Hex(0x9A5A3A);
     p.mesa = Hex(0xB4553A);
     p.mesaBand = Hex(0xD98A55);
@@ -33,6 +34,7 @@ Palette Palette::For(TrackTheme theme) {
         case TrackTheme::Canyon:
             p.layers[1] = Hex(0x9E5B36);
             p.layers[2] = Hex(0xC98A5A);
+            p.layers[5] = Hex(0x7E6E62);  // crushed red rock, greyed by dust
             p.rock = Hex(0x8E4A32);
             p.haze = Hex(0xF2CFA6);
             p.fog = Hex(0xE6C29E);

@@ -9,6 +9,7 @@ const char* SurfaceLayerName(SurfaceLayer layer) {
         case SurfaceLayer::Sand: return "Sand";
         case SurfaceLayer::Grass: return "Grass";
         case SurfaceLayer::Mud: return "Mud";
+        case SurfaceLayer::Gravel: return "Gravel";
     }
     return "Dirt";
 }

@@ -14,7 +14,7 @@ using eng::Vector3;
 
 namespace {
 constexpr float kReached = 6.0f;        // m from a stop counts as there
-constexpr float kFullLockAim = 35.0f;   // degrees off the aim that ask for full lock, at a crawl
+constexpr float kFullLockAim = 20.0f;   // degrees off the aim that ask for full lock
 }  // namespace
 
 void HingeTour::FixedUpdate() {
@@ -42,7 +42,8 @@ void HingeTour::FixedUpdate() {
     const float aim = std::atan2(local.x, local.z) * eng::Mathf::Rad2Deg;
     const float mps = std::fabs(t->speed()) / 3.6f;
     const float dt = eng::Time::deltaTime();
-    float steer = std::clamp(aim / kFullLockAim / (1.0f + mps / 6.0f), -1.0f, 1.0f);
+    // The truck narrows its own lock with speed, so the same aim asks for the same share of it.
+    float steer = std::clamp(aim / kFullLockAim, -1.0f, 1.0f);
     float throttle = std::clamp(stop.kmh / std::max(t->topSpeed(), 1.0f), 0.0f, 1.0f);
     // Pushing against something and going nowhere: back off a little, wheels the other way.
     stuckFor_ = mps < 0.5f && backingFor_ <= 0.0f ? stuckFor_ + dt : 0.0f;

@@ -13,8 +13,8 @@ namespace content {
 
 // Takes a hinge-joint truck round a short tour of the Proving Ground's yard through its written
 // inputs: up the bump lane, round behind the slope and over the jump. The wheel motors turn the
-// wheels at the throttle's share of their speed, so the throttle alone sets the pace; at speed it
-// steers gently, since full lock is full lock at any speed.
+// wheels at the throttle's share of their speed, so the throttle alone sets the pace; the truck
+// narrows its own lock with speed, so the tour steers by the aim alone.
 class HingeTour : public eng::Behaviour {
 public:
     struct Stop {

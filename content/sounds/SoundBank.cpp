@@ -106,6 +106,27 @@ Signal SkidMud() {
     }
     return s;
 }
+// Loose stones grinding under the tyre: a dense hail of sharp little knocks of every size over a
+// gritty hiss, each knock ringing a moment at its own pitch, as a stone does.
+Signal SkidGravel() {
+    Signal s = Scrub(1.45f, 35u, 500.0f, 4200.0f, 0.0f, 0.35f);
+    for (float& v : s) v *= 0.45f;
+    uint32_t r = 0x9E3779B9u;
+    const size_t decay = Samples(0.004f);
+    for (size_t i = 0; i + decay * 4 < s.size(); ++i) {
+        r = r * 1664525u + 1013904223u;
+        if ((r >> 22) % 110u != 0u) continue;  // about four hundred knocks a second
+        const float size = 0.3f + static_cast<float>((r >> 8) % 1000u) / 1000.0f;
+        const float pitch = 1800.0f + 2600.0f * static_cast<float>((r >> 4) % 997u) / 997.0f;
+        for (size_t k = 0; k < decay * 4; ++k) {
+            const float t = static_cast<float>(k) / kRate;
+            s[i + k] += size * std::exp(-static_cast<float>(k) / static_cast<float>(decay)) *
+                        std::sin(kTwoPi * pitch * t);
+        }
+    }
+    AudioSynth::MakeLoop(s, 0.15f, kRate);
+    return s;
+}
 Signal SkidGrass() { return Scrub(1.2f, 34u, 1500.0f, 7000.0f, 0.15f, 0.0f); }
 
 Signal Crash(int kind) {
@@ -247,6 +268,7 @@ const std::vector<Recipe>& Recipes() {
         {{"Sounds/SkidDirt", 1.25f, true}, SkidDirt},
         {{"Sounds/SkidSand", 1.35f, true}, SkidSand},
         {{"Sounds/SkidMud", 1.15f, true}, SkidMud},
+        {{"Sounds/SkidGravel", 1.15f, true}, SkidGravel},
         {{"Sounds/SkidGrass", 1.05f, true}, SkidGrass},
         {{"Sounds/Crash1", 0.5f, false}, Crash1},
         {{"Sounds/Crash2", 0.7f, false}, Crash2},

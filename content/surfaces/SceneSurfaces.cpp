@@ -33,6 +33,7 @@ constexpr Ground kGrounds[] = {
     {SurfaceLayer::Sand, "Sand", "Sand", "Sounds/SkidSand", true, false, true},
     {SurfaceLayer::Grass, "Scrub", "Scrub", "Sounds/SkidGrass", false, true, true},
     {SurfaceLayer::Mud, "Mud", "Mud", "Sounds/SkidMud", true, false, true},
+    {SurfaceLayer::Gravel, "Gravel", "Gravel", "Sounds/SkidGravel", true, false, true},
 };
 
 template <class Surface>

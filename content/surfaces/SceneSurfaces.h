@@ -13,6 +13,7 @@ namespace content {
 //   Packed Dirt                 dust, crunch, marks
 //   Sand                        pale dust, hiss, ruts
 //   Mud                         clods, squelch, ruts
+//   Gravel                      grey stone chips, crunch, ruts
 //   Scrub (the grass layer)     torn scrub, swish, no marks; drifting there pays nothing
 // A road or ramp built with a surface's friction material is the track, so it counts as on road
 // whatever it is made of; the same ground beside the road (the terrain's layers) counts as off road,

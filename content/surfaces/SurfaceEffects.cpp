@@ -109,6 +109,16 @@ void SurfaceEffects::Register() {
          0.05f,
          200},
         {"Mud", {0.33f, 0.23f, 0.14f, 0.95f}, {0.25f, 0.17f, 0.1f, 0.9f}, 0.8f, 0.3f, 1.2f, 4.5f, 1.0f, 160},
+        // Stone chips: small, quick and heavy, they fly out low and drop straight back.
+        {"Gravel",
+         {0.86f, 0.84f, 0.79f, 1.0f},
+         {0.22f, 0.21f, 0.2f, 1.0f},
+         0.7f,
+         0.5f,
+         0.8f,
+         3.5f,
+         1.2f,
+         260},
         {"Scrub", {0.55f, 0.55f, 0.3f, 0.7f}, {0.45f, 0.38f, 0.22f, 0.6f}, 0.9f, 0.4f, 1.8f, 3.0f, 0.6f, 120},
     };
     for (const Throw& t : throws)

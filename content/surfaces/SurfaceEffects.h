@@ -3,8 +3,8 @@
 namespace content {
 
 // Registers what the wheels throw and leave on each ground: the particle templates
-// "SkidEffects/Tarmac|Dirt|Sand|Mud|Scrub" (rubber smoke, dust, sand, mud clods, torn scrub) and
-// the skid-mark material "Content/Skidmarks".
+// "SkidEffects/Tarmac|Dirt|Sand|Mud|Gravel|Scrub" (rubber smoke, dust, sand, mud clods, stone
+// chips, torn scrub) and the skid-mark material "Content/Skidmarks".
 struct SurfaceEffects {
     static void Register();
 };

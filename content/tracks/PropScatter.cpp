@@ -5,6 +5,7 @@
 
 #include "content/geometry/MeshShapes.h"
 #include "content/kit/Footprints.h"
+#include "content/tracks/TrackTerrain.h"
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
 
@@ -148,7 +149,8 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
         float side = s.curvature > 0.0f ? -1.0f : 1.0f;
         for (int k = -2; k <= 2; ++k) {
             RoadSample at = layout.SampleAt(apex + k * 5.0f);
-            Vector3 p = at.centre + at.right * side * (hw + 4.2f);
+            float trap = side < 0.0f ? at.runOffLeft : at.runOffRight;
+            Vector3 p = at.centre + at.right * side * (hw + 4.2f + trap);
             if (roads.Nearest(p.x, p.z, hw + 3.0f).sample >= 0 || !Footprints::Clear(placed, p, 0.7f)) continue;
             p.y = Footprints::GroundUnder(terrain, p, 0.6f);
             put(TyreStack(3, k % 2 == 0 ? Color{0.85f, 0.2f, 0.15f, 1.0f} : Color{0.92f, 0.9f, 0.86f, 1.0f}), p,
@@ -172,14 +174,20 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
             }
     }
 
-    // Rocks, cacti and scrub everywhere else.
+    // Rocks, cacti and scrub everywhere else, but not in a gravel trap.
+    auto inTrap = [&](Vector3 p, float r) {
+        RoadIndex::Hit h = roads.Nearest(p.x, p.z, hw + plan.runOffWidth + r + 3.0f);
+        return h.sample >= 0 && TrackTerrain::RunOff(layout, h) > 0.0f;
+    };
     bool desert = plan.theme == TrackTheme::Desert || plan.theme == TrackTheme::Canyon;
     for (int tries = 0; set.count < plan.props && tries < plan.props * 20; ++tries) {
         Vector3 p = randomPoint(20.0f);
         float roll = rng.value();
         if (roll < 0.3f) {
             float r = rng.Range(1.0f, 3.2f);
-            if (roads.Nearest(p.x, p.z, hw + 10.0f + r).sample >= 0 || !Footprints::Clear(placed, p, r)) continue;
+            if (roads.Nearest(p.x, p.z, hw + 10.0f + r).sample >= 0 || inTrap(p, r) ||
+                !Footprints::Clear(placed, p, r))
+                continue;
             p.y = Footprints::GroundUnder(terrain, p, r * 0.6f) - r * 0.15f;
             Color c = Shade(palette.rock, rng.Range(0.85f, 1.1f));
             float yaw = rng.Range(0.0f, 360.0f);
@@ -187,19 +195,65 @@ PropSet PropScatter::Scatter(const TrackLayout& layout, const TerrainData& terra
             if (r > 1.6f) collider("Rock", p + Vector3{0, r * 0.35f, 0}, yaw, {r * 1.3f, r * 0.9f, r * 1.3f});
         } else if (roll < 0.5f && desert) {
             float h = rng.Range(2.5f, 5.0f);
-            if (roads.Nearest(p.x, p.z, hw + 8.0f).sample >= 0 || !Footprints::Clear(placed, p, 1.2f)) continue;
+            if (roads.Nearest(p.x, p.z, hw + 8.0f).sample >= 0 || inTrap(p, 1.2f) ||
+                !Footprints::Clear(placed, p, 1.2f))
+                continue;
             p.y = terrain.HeightAt(p.x, p.z) - 0.1f;
             float yaw = rng.Range(0.0f, 360.0f);
             put(Cactus(h, palette, rng), p, yaw, 1.2f);
             collider("Cactus", p + Vector3{0, h * 0.5f, 0}, yaw, {h * 0.18f, h, h * 0.18f});
         } else {
             float size = rng.Range(0.8f, 1.8f);
-            if (roads.Nearest(p.x, p.z, hw + 4.0f).sample >= 0 || !Footprints::Clear(placed, p, size)) continue;
+            if (roads.Nearest(p.x, p.z, hw + 4.0f).sample >= 0 || inTrap(p, size) ||
+                !Footprints::Clear(placed, p, size))
+                continue;
             p.y = terrain.HeightAt(p.x, p.z) - 0.05f;
             put(Scrub(size, palette, rng), p, 0.0f, size);
         }
     }
+    ScatterPebbles(set, layout, terrain, palette, tileCells);
     return set;
+}
+
+void PropScatter::ScatterPebbles(PropSet& set, const TrackLayout& layout, const TerrainData& terrain,
+                                 const Palette& palette, int tileCells) {
+    // Flat colour alone reads as concrete; loose stones of a few shades lying about make it gravel.
+    // Their own random stream keeps every other prop where it was.
+    const TrackPlan& plan = layout.plan();
+    RandomGenerator rng(plan.seed * 104729u + 3u);
+    float hw = plan.roadWidth * 0.5f;
+    float reach = std::max(plan.runOffWidth, plan.gravelShoulders ? 12.0f : 0.0f) + 2.0f;
+    if (reach <= 2.0f) return;
+    const Color stone = palette.layer(SurfaceLayer::Gravel);
+    const auto& samples = layout.samples();
+    for (int k = 0; k < kPebbles; ++k) {
+        const RoadSample& s = samples[static_cast<size_t>(rng.Range(0, static_cast<int>(samples.size())))];
+        float side = rng.value() < 0.5f ? -1.0f : 1.0f;
+        Vector3 p = s.centre + s.right * side * (hw + rng.Range(0.6f, reach));
+        p += s.forward * rng.Range(0.0f, 2.5f);
+        if (terrain.DominantLayerAt(p.x, p.z) != SurfaceLayer::Gravel) continue;
+        float r = rng.Range(0.15f, 0.4f);
+        Color c = Shade(stone, rng.Range(0.55f, 1.35f));
+        p.y = terrain.HeightAt(p.x, p.z) - 0.04f;
+        MeshData pebble;
+        float turn = rng.Range(0.0f, 6.2832f);
+        Vector3 top = p + Vector3{0.0f, r * rng.Range(0.5f, 0.9f), 0.0f};
+        Vector3 base[3];
+        for (int i = 0; i < 3; ++i) {
+            float a = turn + 2.0944f * i;
+            base[i] = p + Vector3{std::cos(a), 0.0f, std::sin(a)} * (r * rng.Range(0.8f, 1.3f));
+        }
+        for (int i = 0; i < 3; ++i) {
+            Vector3 a = base[i], b = base[(i + 1) % 3];
+            Vector3 out = (a + b) * 0.5f - p;
+            // Wound so the face looks outwards.
+            if (Vector3::Dot(Vector3::Cross(top - a, b - a), out) >= 0.0f)
+                pebble.AddFlatTriangle(a, top, b, Shade(c, 0.9f + 0.1f * i));
+            else
+                pebble.AddFlatTriangle(a, b, top, Shade(c, 0.9f + 0.1f * i));
+        }
+        set.byTile[static_cast<size_t>(TileOf(terrain, p, tileCells))].Append(pebble, Pose{});
+    }
 }
 
 }  // namespace content

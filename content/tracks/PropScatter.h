@@ -30,7 +30,8 @@ struct PropSet {
 };
 
 // Places mesas, rocks, scrub, cacti, fences and tyre stacks round a track from its seed: the
-// same plan always gives the same scene. Nothing stands on the road or its shoulders.
+// same plan always gives the same scene. Nothing stands on the road or its shoulders but loose
+// stones on gravel, drawn only.
 class PropScatter {
 public:
     static PropSet Scatter(const TrackLayout& layout, const TerrainData& terrain, const RoadIndex& roads,
@@ -42,6 +43,11 @@ public:
     static MeshData Cactus(float height, const Palette& palette, eng::RandomGenerator& rng);
     static MeshData TyreStack(int tyres, eng::Color stripe);
     static MeshData FencePanel(float length, const Palette& palette);
+
+private:
+    static constexpr int kPebbles = 7000;  // tries; only those that land on gravel are kept
+    static void ScatterPebbles(PropSet& set, const TrackLayout& layout, const TerrainData& terrain,
+                               const Palette& palette, int tileCells);
 };
 
 }  // namespace content

@@ -100,17 +100,20 @@ void RoadMesher::AddBarriers(MeshData& m, const TrackLayout& layout, int i, int 
         if (!on) continue;
         // On a bridge the rail stands on the deck's edge; elsewhere a little off the road.
         bool bridge = a.bridge || b.bridge;
-        float gap = bridge ? -0.3f : kBarrierGap;
-        float inner = side * (a.halfWidth + gap), outer = side * (a.halfWidth + gap + kBarrierThick);
+        // Behind a gravel trap it stands at the trap's far side.
+        auto gap = [&](const RoadSample& s) {
+            return bridge ? -0.3f : kBarrierGap + (side < 0 ? s.runOffLeft : s.runOffRight);
+        };
         float bottom = bridge ? 0.0f : -0.8f;
-        auto pt = [&](const RoadSample& s, float lateral, float h) {
+        auto pt = [&](const RoadSample& s, float thick, float h) {
             Vector3 e = s.SurfaceAt(side * s.halfWidth);
-            Vector3 p = s.centre + s.right * lateral;
+            Vector3 p = s.centre + s.right * (side * (a.halfWidth + gap(s) + thick));
             p.y = e.y + h;
             return p;
         };
         Color face = stripe ? kWhite : kRed;
         Color top = kConcrete;
+        const float inner = 0.0f, outer = kBarrierThick;
         Vector3 ai0 = pt(a, inner, bottom), ai1 = pt(a, inner, kBarrierHeight);
         Vector3 bi0 = pt(b, inner, bottom), bi1 = pt(b, inner, kBarrierHeight);
         Vector3 ao0 = pt(a, outer, bottom), ao1 = pt(a, outer, kBarrierHeight);

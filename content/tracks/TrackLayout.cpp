@@ -99,6 +99,37 @@ void TrackLayout::MarkKerbsAndBarriers() {
         s.barrierLeft = plan_.walls || outside[static_cast<size_t>(i)] < 0;
         s.barrierRight = plan_.walls || outside[static_cast<size_t>(i)] > 0;
     }
+    if (plan_.runOffWidth > 0.0f) MarkRunOffs();
+}
+
+void TrackLayout::MarkRunOffs() {
+    int n = static_cast<int>(samples_.size());
+    // A truck that runs wide does so from the turn-in to well past the exit; the trap is there.
+    constexpr int kBefore = 4, kAfter = 16, kEase = 6;
+    std::vector<int> trap(samples_.size(), 0);  // -1 left, +1 right
+    for (int i = 0; i < n; ++i) {
+        float k = samples_[static_cast<size_t>(i)].curvature;
+        if (std::fabs(k) <= kSharpCurvature) continue;
+        for (int j = -kBefore; j <= kAfter; ++j) trap[static_cast<size_t>((i + j + n) % n)] = k > 0 ? -1 : 1;
+    }
+    for (int i = 0; i < n; ++i) {
+        int side = trap[static_cast<size_t>(i)];
+        if (side == 0) continue;
+        // Ease the trap's width in and out so the barrier behind it swings out and back smoothly.
+        int inside = kEase;
+        for (int d = 1; d < kEase; ++d) {
+            const int ahead = trap[static_cast<size_t>((i + d) % n)];
+            const int behind = trap[static_cast<size_t>((i - d + n) % n)];
+            if (ahead != side || behind != side) {
+                inside = d;
+                break;
+            }
+        }
+        RoadSample& s = samples_[static_cast<size_t>(i)];
+        float width = plan_.runOffWidth * Mathf::SmoothStep(0.0f, 1.0f, static_cast<float>(inside) / kEase);
+        (side < 0 ? s.runOffLeft : s.runOffRight) = width;
+        (side < 0 ? s.barrierLeft : s.barrierRight) = true;
+    }
 }
 
 RoadSample TrackLayout::SampleAt(float distance) const {

@@ -23,6 +23,7 @@ struct RoadSample {
     bool bridge = false;        // carried on piers above the ground
     bool kerbLeft = false, kerbRight = false;
     bool barrierLeft = false, barrierRight = false;
+    float runOffLeft = 0.0f, runOffRight = 0.0f;  // gravel beyond the edge, metres; barriers stand past it
 
     // The road surface at a lateral offset (negative left), following the bank.
     eng::Vector3 SurfaceAt(float lateral) const;
@@ -95,6 +96,7 @@ public:
 private:
     void BuildSamples();
     void MarkKerbsAndBarriers();
+    void MarkRunOffs();
     void PlaceWaypoints();
     void PlaceGrid();
     void PlaceGatesAndZones();

@@ -45,6 +45,8 @@ struct TrackPlan {
     std::vector<RampPlan> ramps;
     std::vector<PuddlePlan> puddles;
     bool walls = false;                 // concrete walls on both sides the whole way (ovals)
+    float runOffWidth = 0.0f;           // gravel trap outside every sharp bend, metres; 0 for none
+    bool gravelShoulders = false;       // loose gravel rather than dirt along the road's edges
     float hilliness = 1.0f;             // height of the land's own hills away from the road
     int props = 140;
     int cameraPoints = 8;

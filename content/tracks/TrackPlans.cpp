@@ -51,6 +51,7 @@ TrackPlan TrackTwo() {
     t.timeCheckpoints = {0.2f, 0.45f, 0.7f};
     t.ramps = {Ramp(0.88f, 1.0f)};
     t.hilliness = 0.8f;
+    t.runOffWidth = 16.0f;
     t.seed = 202;
     return t;
 }
@@ -93,6 +94,7 @@ TrackPlan TrackFour() {
     t.ramps = {Ramp(0.3f, 1.0f), Ramp(0.62f, -1.0f)};
     t.hilliness = 1.1f;
     t.props = 170;
+    t.gravelShoulders = true;  // a rally stage: loose stones either side
     t.seed = 404;
     return t;
 }
@@ -138,6 +140,7 @@ TrackPlan TrackSix() {
     t.ramps = {Ramp(0.78f, -1.0f)};
     t.hilliness = 1.8f;
     t.props = 160;
+    t.runOffWidth = 14.0f;
     t.seed = 606;
     return t;
 }
@@ -220,6 +223,7 @@ TrackPlan TrackTen() {
     t.ramps = {Ramp(0.28f, 1.0f), Ramp(0.6f, -1.0f), Ramp(0.9f, 1.0f)};
     t.hilliness = 1.3f;
     t.props = 190;
+    t.runOffWidth = 16.0f;
     t.seed = 1010;
     return t;
 }

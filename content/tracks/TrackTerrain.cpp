@@ -68,6 +68,16 @@ void LandWeights(TrackTheme theme, float x, float z, float* w) {
 
 }  // namespace
 
+SurfaceLayer TrackTerrain::ShoulderLayer(const TrackPlan& plan) {
+    if (plan.roadSurface == SurfaceLayer::Mud) return SurfaceLayer::Mud;
+    return plan.gravelShoulders ? SurfaceLayer::Gravel : SurfaceLayer::Dirt;
+}
+
+float TrackTerrain::RunOff(const TrackLayout& layout, const RoadIndex::Hit& h) {
+    const RoadSample& s = layout.samples()[static_cast<size_t>(h.sample)];
+    return h.lateral < 0.0f ? s.runOffLeft : s.runOffRight;
+}
+
 float TrackTerrain::FarHeight(const TrackLayout& layout, const std::vector<int>& coarse, float x, float z,
                               const TerrainData& t) {
     // The land follows the road's general height (so hill climbs sit on hills), plus its own bumps.
@@ -116,7 +126,9 @@ TerrainData TrackTerrain::Build(TrackLayout& layout, const RoadIndex& roads, con
             roads.Near(x, z, underRadius + blend, hits);
             float under = 1e9f, wSum = 0.0f, hSum = 0.0f, wMax = 0.0f;
             for (const RoadIndex::Hit& h : hits) {
-                if (h.distance <= underRadius) under = std::min(under, h.surfaceHeight - kUnderRoad);
+                // A gravel trap lies level with the road's edge, like the ground under the road.
+                if (h.distance <= underRadius + RunOff(layout, h))
+                    under = std::min(under, h.surfaceHeight - kUnderRoad);
                 float w = 1.0f - Mathf::SmoothStep(0.0f, 1.0f, (h.distance - underRadius) / blend);
                 wSum += w;
                 hSum += w * (h.surfaceHeight - kUnderRoad);
@@ -132,27 +144,35 @@ TerrainData TrackTerrain::Build(TrackLayout& layout, const RoadIndex& roads, con
 
     // Texture layers by cell: the road's own surface under it, a dirt shoulder, then the land. The
     // paint is the shoulder's right up to the road's edge and under it, fading into the land.
-    SurfaceLayer shoulder = plan.roadSurface == SurfaceLayer::Mud ? SurfaceLayer::Mud : SurfaceLayer::Dirt;
+    SurfaceLayer shoulder = ShoulderLayer(plan);
     Color shoulderPaint = palette.layer(shoulder);
-    float fadeFrom = hw + 2.0f;
+    Color gravelPaint = palette.layer(SurfaceLayer::Gravel);
+    // Grey stones half faded into sand look like a dirt road; gravel keeps its colour further out.
+    float fadeFrom = hw + (shoulder == SurfaceLayer::Gravel ? 8.0f : 2.0f);
     t.StartPaint();
     for (int cz = 0; cz < nz; ++cz)
         for (int cx = 0; cx < nx; ++cx) {
             float x = corner.x + (cx + 0.5f) * cell, z = corner.z + (cz + 0.5f) * cell;
             float land[kSurfaceLayerCount] = {};
             LandWeights(plan.theme, x, z, land);
-            RoadIndex::Hit near = roads.Nearest(x, z, fadeFrom + kShoulderFade);
+            RoadIndex::Hit near = roads.Nearest(x, z, fadeFrom + kShoulderFade + plan.runOffWidth);
+            const float trap = near.sample < 0 ? 0.0f : RunOff(layout, near);
             float fade = near.sample < 0 ? 1.0f : Mathf::Clamp01((near.distance - fadeFrom) / kShoulderFade);
             float nearness = 1.0f - Mathf::SmoothStep(0.0f, 1.0f, fade);
-            t.cellPaint(cx, cz) =
-                Color::Lerp(TerrainMesher::LayerColor(land, palette), shoulderPaint, nearness);
+            Color paint = Color::Lerp(TerrainMesher::LayerColor(land, palette), shoulderPaint, nearness);
             float* w = t.cellWeights(cx, cz);
-            if (near.sample >= 0 && near.distance <= hw)
+            if (near.sample >= 0 && near.distance <= hw) {
                 w[static_cast<int>(plan.roadSurface)] = 1.0f;
-            else if (near.sample >= 0 && near.distance <= hw + 12.0f)
+                if (trap > 0.0f) paint = gravelPaint;  // what shows past the edge is the trap
+            } else if (trap > 0.0f && near.distance <= hw + trap + 2.0f) {
+                w[static_cast<int>(SurfaceLayer::Gravel)] = 1.0f;
+                paint = gravelPaint;
+            } else if (near.sample >= 0 && near.distance <= hw + 12.0f) {
                 w[static_cast<int>(shoulder)] = 1.0f;
-            else
+            } else {
                 std::copy(land, land + kSurfaceLayerCount, w);
+            }
+            t.cellPaint(cx, cz) = paint;
         }
 
     // Road well above the ground it crosses stands on a bridge.

@@ -138,6 +138,7 @@ GameObject* HingeTruckBuilder::Build(const TruckModel& m, const TruckOptions& o,
     controller->torque = t.wheelTorque;
     controller->downForce = t.downForce;
     controller->MaxTurnAngle = t.maxTurnAngle;
+    controller->steerLateralAccel = t.cornering * t.wheelGrip * 9.81f;
     controller->centerOfMass = &centre->transform();
     controller->drivable = 1u << eng::LayerMask::Ground;
     // Rear wheels locked alone let the tail overtake the nose on rigid tyres: brake on all four.

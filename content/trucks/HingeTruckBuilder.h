@@ -16,6 +16,7 @@ struct HingeTruckTuning {
     float knuckleMass = 25.0f;
     float steerSpring = 60000.0f;   // N m per radian
     float steerDamper = 2500.0f;
+    float cornering = 1.3f;         // full lock at speed aims at this x grip x g; the tyres scrub a third off
 };
 
 // Builds a monster truck on hinged wheels from its model, with the same drawn parts and mounts as a

@@ -62,6 +62,8 @@ MonsterTruckController::MonsterTruckController(const MonsterTruckController& o)
       engineSound(o.engineSound),
       minPitch(o.minPitch),
       maxPitch(o.maxPitch),
+      steerLateralAccel(o.steerLateralAccel),
+      steerRackPlay(o.steerRackPlay),
       rb(o.rb),
       col_value(o.col_value),
       externallyControlled(o.externallyControlled) {}
@@ -162,20 +164,44 @@ void MonsterTruckController::FixedUpdate() {
     PressDown();
 }
 
+float MonsterTruckController::Wheelbase() const {
+    const HingeJoint* f = steeringJoint[0].get();
+    const HingeJoint* r = steeringJoint[2].get();
+    if (!f || !r) return 0.0f;
+    const eng::Transform& t = transform();
+    return std::fabs(t.InverseTransformPoint(f->transform().position()).z -
+                     t.InverseTransformPoint(r->transform().position()).z);
+}
+
+float MonsterTruckController::SteerLock(float metresPerSecond) const {
+    const float wheelbase = Wheelbase();
+    const float v2 = metresPerSecond * metresPerSecond;
+    if (wheelbase <= 0.1f || v2 <= 1.0f || steerLateralAccel <= 0.0f) return MaxTurnAngle;
+    // Front lock d and rear counter-steer d/2 turn on a radius of about wheelbase / (1.5 tan d), which
+    // at speed v asks v^2 / radius of the tyres.
+    const float steered = allWheelTurn ? 1.5f : 1.0f;
+    const float lock = std::atan(steerLateralAccel * wheelbase / (steered * v2)) * Mathf::Rad2Deg;
+    return std::min(MaxTurnAngle, lock);
+}
+
 void MonsterTruckController::Turn() {
-    const float front = horizontalInput * MaxTurnAngle;
-    if (HingeJoint* k1 = steeringJoint[1].get()) {
-        eng::JointSpring s = k1->spring();
-        s.targetPosition = front;
-        for (int i : {0, 1})
-            if (HingeJoint* k = steeringJoint[static_cast<size_t>(i)].get()) k->SetSpring(s);
-    }
+    const Rigidbody* body = rb.get();
+    const float mps = body ? std::fabs(Vector3::Dot(body->velocity(), transform().forward())) : 0.0f;
+    const float front = horizontalInput * SteerLock(mps);
+    if (HingeJoint* k1 = steeringJoint[1].get()) Aim(0, front, *k1);
     if (!allWheelTurn) return;
-    if (HingeJoint* k2 = steeringJoint[2].get()) {
-        eng::JointSpring s = k2->spring();
-        s.targetPosition = -0.5f * front;
-        for (int i : {2, 3})
-            if (HingeJoint* k = steeringJoint[static_cast<size_t>(i)].get()) k->SetSpring(s);
+    if (HingeJoint* k2 = steeringJoint[2].get()) Aim(2, -0.5f * front, *k2);
+}
+
+// Knuckles first and first + 1 take the spring (and damper) of `from`, aimed at target degrees.
+void MonsterTruckController::Aim(int first, float target, const HingeJoint& from) {
+    eng::JointSpring s = from.spring();
+    s.targetPosition = target;
+    for (int i : {first, first + 1}) {
+        HingeJoint* k = steeringJoint[static_cast<size_t>(i)].get();
+        if (!k) continue;
+        k->SetSpring(s);
+        if (steerRackPlay > 0.0f) k->SetLimits({target - steerRackPlay, target + steerRackPlay, 0.0f});
     }
 }
 

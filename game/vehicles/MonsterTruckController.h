@@ -22,8 +22,10 @@ class CarControls;
 
 // The truck controller of a truck built from hinged wheels: every wheel turns on a motor hinge,
 // every wheel's knuckle on a spring hinge. It steers, drives and brakes all four (or the rear two),
-// presses the truck down, and drives from the "Car" map of its own CarControls. The race switches
-// it off during the countdown; while it is off its map is off and the wheel motors let go.
+// presses the truck down, and drives from the "Car" map of its own CarControls. At speed its full lock
+// narrows to what the tyres can hold, and its knuckles sit on a rack rather than give way to the tyres.
+// The race switches it off during the countdown; while it is off its map is off and the wheel motors
+// let go.
 //
 // Other writers (the drive test, an opponent driver) can set externallyControlled and write the
 // four inputs of VehicleDrive instead: throttle drives (below 0 it reverses, as the map's "Direction"
@@ -56,6 +58,10 @@ public:
     eng::Ref<eng::AudioSource> engineSound;
     float minPitch = 0.6f;
     float maxPitch = 1.6f;
+    // m/s^2 a full-lock turn may ask of the tyres: at speed the lock narrows to keep to it.
+    float steerLateralAccel = 8.0f;
+    // Degrees a knuckle may stray from its aim, a steering rack the tyres can't push round; 0: springs only.
+    float steerRackPlay = 0.1f;
 
     eng::Ref<eng::Rigidbody> rb;
     float horizontalInput = 0.0f;
@@ -75,6 +81,11 @@ public:
     // The values the truck drives by this step: the map's, or the written inputs.
     float BrakeValue() const;
     float HandBrakeValue() const;
+
+    // Degrees of full front lock at a speed (m/s): MaxTurnAngle at walking pace, narrowing with speed.
+    float SteerLock(float metresPerSecond) const;
+    // Front to rear knuckles, m.
+    float Wheelbase() const;
 
     // Lifts the truck 1 m and stands it upright, keeping its heading.
     void ResetTruck();
@@ -97,6 +108,7 @@ private:
     eng::Vector2 Direction() const;
     float NOSValue() const;
     void Turn();
+    void Aim(int first, float target, const eng::HingeJoint& from);
     void Drive(float brake);
     void Brakes(float brake, float handBrake);
     void PressDown();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/Scenes.h"
+#include "content/scene/HingeTour.h"
 #include "content/scene/ProvingGround.h"
 #include "content/scene/ProvingGroundGeometry.h"
 #include "content/scene/ProvingGroundInfo.h"
@@ -25,6 +26,7 @@
 #include "game/profile/SaveUserData.h"
 #include "game/vehicles/CarDrive.h"
 #include "game/vehicles/CarFollowCamera.h"
+#include "game/vehicles/MonsterTruckController.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -323,6 +325,41 @@ TEST_F(ProvingGroundTest, TheAutopilotTakesTheTruckOverTheJumpAndUpTheStrip) {
     EXPECT_GT(slowest, 20.0f) << "it never got stuck (km/h)";
     EXPECT_GT(Vector3::Distance(truck->transform().position(), spawn), 700.0f);
     EXPECT_EQ(truck->GetComponent<game::CarDrive>()->wheelsOnGround(), 4);
+}
+
+// The hinge truck's tour: up the bump lane, round the back and over the jump's table down its middle,
+// landing on its wheels, to the end of the tour.
+TEST_F(ProvingGroundTest, TheHingeTourTakesItsTruckOverTheMiddleOfTheJumpOnItsWheels) {
+    ProvingGroundInfo* info = nullptr;
+    LoadScene(
+        [&](eng::Scene&) {
+            info = ProvingGround::Build(ProvingGroundPlan::Default(), {.autopilot = true, .hinge = true});
+        },
+        ProvingGroundPlan::Default().sceneName);
+    ASSERT_NE(info, nullptr);
+    RunFrames(1);
+    GameObject* tourObject = GameObject::Find("HingeTour");
+    ASSERT_NE(tourObject, nullptr);
+    const content::HingeTour* tour = tourObject->GetComponent<content::HingeTour>();
+    const content::JumpPlan j = ProvingGroundPlan::Default().jump;
+    const float tableFrom = j.footZ + j.takeoffLength, tableTo = tableFrom + j.tableLength;
+    float lowestUp = 1.0f, widestOnTable = 0.0f, highestOnTable = 0.0f;
+    for (int step = 0; step < 150 * 50 && !tour->finished(); ++step) {
+        RunFrames(1);
+        GameObject* truck = info->player.get();
+        ASSERT_NE(truck, nullptr);
+        ASSERT_NE(truck->GetComponent<game::MonsterTruckController>(), nullptr);
+        const Vector3 p = truck->transform().position();
+        lowestUp = std::min(lowestUp, truck->transform().up().y);
+        if (p.z > tableFrom && p.z < tableTo && p.y > 0.5f * j.height) {  // up on the jump
+            widestOnTable = std::max(widestOnTable, std::fabs(p.x - j.x));
+            highestOnTable = std::max(highestOnTable, p.y);
+        }
+    }
+    EXPECT_TRUE(tour->finished()) << "the tour ran to its end";
+    EXPECT_GT(highestOnTable, j.height) << "it went over the table, not round it";
+    EXPECT_LT(widestOnTable, 0.25f * j.width) << "m from the table's middle line";
+    EXPECT_GT(lowestUp, 0.8f) << "it never tipped";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "content/scene/ArenaScene.h"
 #include "content/scene/TrackInfo.h"
 #include "content/scene/TrackScene.h"
+#include "content/tracks/TrackGeometry.h"
 #include "content/tracks/TrackPlans.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +21,7 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/TerrainData.h"
 #include "engine/physics/WheelCollider.h"
@@ -122,40 +125,117 @@ TEST_F(SceneSurfacesTest, EveryTruckTemplateFeelsTheGroundUnderEachPhysicsWheel)
     }
 }
 
+// Where a truck stands, on the grid or out in the gravel trap of a sharp bend.
+struct Spot {
+    eng::Vector3 position;
+    eng::Quaternion rotation;
+};
+
+// A place in a gravel trap with stones under all four wheels, facing along the road; `away` is the
+// direction out from the road.
+Spot RunOffSpot(const content::TrackPlan& plan, eng::Vector3& away) {
+    content::TrackGeometry g(plan);
+    const auto gravel = [&](eng::Vector3 p) {
+        return g.terrain.DominantLayerAt(p.x, p.z) == content::SurfaceLayer::Gravel;
+    };
+    for (const content::RoadSample& s : g.layout.samples()) {
+        const float width = std::max(s.runOffLeft, s.runOffRight);
+        if (s.bridge || width < plan.runOffWidth * 0.99f) continue;
+        const float side = s.runOffLeft > s.runOffRight ? -1.0f : 1.0f;
+        for (float out = 3.0f; out < width - 2.0f; out += 1.0f) {
+            eng::Vector3 p = s.centre + s.right * side * (s.halfWidth + out);
+            bool clear = true;
+            for (float f : {-3.0f, 3.0f})
+                for (float r : {-2.5f, 2.5f}) clear = clear && gravel(p + s.forward * f + s.right * r);
+            if (!clear) continue;
+            p.y = g.terrain.HeightAt(p.x, p.z) + 0.6f;
+            away = s.right * side;
+            return {p, eng::Quaternion::LookRotation(s.forward, eng::Vector3::up())};
+        }
+    }
+    return {};
+}
+
 // A truck on the grid of a dirt, a mud and a sand track stands on that track's road and takes its
-// dust; on a tarmac track, its smoke.
-TEST_F(SceneSurfacesTest, ATruckOnTheGridTakesTheRoadsOwnSurface) {
+// dust; on a tarmac track, its smoke. One sliding sideways through a gravel trap feels the stones.
+TEST_F(SceneSurfacesTest, ATruckTakesTheSurfaceItStandsOn) {
     struct Case {
         const char* scene;
-        const char* road;      // friction material
+        bool runOff;           // in the gravel trap rather than on the grid
+        const char* road;      // friction material under the wheels, or nullptr for the terrain
         const char* particle;  // the wheel's effect
     };
     const Case cases[] = {
-        {"Track # 1", "Asphalt", "SkidTarmac(Clone)"},
-        {"Track # 3", "Dirt", "SkidDirt(Clone)"},
-        {"Track # 5", "Mud", "SkidMud(Clone)"},
-        {"Track # 8", "Sand", "SkidSand(Clone)"},
+        {"Track # 1", false, "Asphalt", "SkidTarmac(Clone)"}, {"Track # 3", false, "Dirt", "SkidDirt(Clone)"},
+        {"Track # 5", false, "Mud", "SkidMud(Clone)"},        {"Track # 8", false, "Sand", "SkidSand(Clone)"},
+        {"Track # 10", true, nullptr, "SkidGravel(Clone)"},
     };
     for (const Case& c : cases) {
         content::TrackInfo* info = nullptr;
         const content::TrackPlan plan = content::TrackPlans::Named(c.scene);
         LoadScene([&](eng::Scene&) { info = content::TrackScene::Build(plan, false); }, plan.sceneName);
-        const eng::Transform& slot = *info->spawnpointContainer->transform().GetChild(0);
-        GameObject* truck = eng::Instantiate(*eng::Resources::Load("PlayerVehicles/Buggy1"),
-                                             slot.position() + eng::Vector3{0, 0.5f, 0}, slot.rotation());
+        Spot at;
+        eng::Vector3 away;
+        if (c.runOff) {
+            at = RunOffSpot(plan, away);
+            ASSERT_NE(at.position, eng::Vector3::zero()) << c.scene << " has no gravel trap";
+        } else {
+            const eng::Transform& slot = *info->spawnpointContainer->transform().GetChild(0);
+            at = {slot.position() + eng::Vector3{0, 0.5f, 0}, slot.rotation()};
+        }
+        GameObject* truck =
+            eng::Instantiate(*eng::Resources::Load("PlayerVehicles/Buggy1"), at.position, at.rotation);
         truck->GetComponent<game::CarDrive>()->externallyControlled = true;
-        RunFrames(40);
+        if (c.runOff) RunFrames(20);  // settle, then slide sideways through the stones
+        if (c.runOff)
+            truck->GetComponent<eng::Rigidbody>()->SetVelocity(away * 6.0f +
+                                                               at.rotation * eng::Vector3{0, 0, 2.0f});
+        RunFrames(c.runOff ? 12 : 40);
         std::vector<game::Wheels*> wheels;
         truck->GetComponentsInChildren(wheels);
         ASSERT_EQ(wheels.size(), 4u);
         for (const game::Wheels* w : wheels) {
-            ASSERT_TRUE(w->currentPhysicMaterial) << c.scene;
-            EXPECT_EQ(w->currentPhysicMaterial->name, c.road) << c.scene;
+            if (c.road) {
+                ASSERT_TRUE(w->currentPhysicMaterial) << c.scene;
+                EXPECT_EQ(w->currentPhysicMaterial->name, c.road) << c.scene;
+            } else {
+                EXPECT_EQ(w->currentTexture, static_cast<int>(content::SurfaceLayer::Gravel)) << c.scene;
+                EXPECT_TRUE(w->shouldEmit) << c.scene << ": a fast wheel off the road throws stones";
+            }
             ASSERT_TRUE(w->particleToEmit) << c.scene;
             EXPECT_EQ(w->particleToEmit->gameObject().name(), c.particle) << c.scene;
             EXPECT_TRUE(w->useSkidmarks) << c.scene;
             EXPECT_FALSE(w->wheelOnPenaltySurface) << c.scene;
         }
+    }
+}
+
+// Gravel is painted where it belongs: in the traps of the tracks that have them, along a rally
+// stage's edges and on the scrapyard's floor; and nowhere on a track without any.
+TEST_F(SceneSurfacesTest, GravelLiesWhereThePlansPutIt) {
+    struct Case {
+        const char* scene;
+        bool gravel;
+    };
+    const Case cases[] = {
+        {"Track # 1", false}, {"Track # 2", true},  {"Track # 3", false},   {"Track # 4", true},
+        {"Track # 6", true},  {"Track # 10", true}, {"Durby Mode0", false}, {"Durby Mode3", true},
+    };
+    for (const Case& c : cases) {
+        const std::string scene = c.scene;
+        if (scene.rfind("Track", 0) == 0) {
+            const content::TrackPlan plan = content::TrackPlans::Named(scene);
+            LoadScene([&](eng::Scene&) { content::TrackScene::Build(plan, false); }, plan.sceneName);
+        } else {
+            const content::ArenaPlan plan = content::ArenaPlans::Named(scene);
+            LoadScene([&](eng::Scene&) { content::ArenaScene::Build(plan, false); }, plan.sceneName);
+        }
+        auto* terrain = GameObject::FindObjectOfType<eng::TerrainCollider>();
+        ASSERT_TRUE(terrain && terrain->terrainData()) << scene;
+        const bool painted =
+            DominantLayers(*terrain->terrainData()).count(static_cast<int>(content::SurfaceLayer::Gravel)) >
+            0;
+        EXPECT_EQ(painted, c.gravel) << scene;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "content/tracks/RoadIndex.h"
 #include "content/tracks/TrackGeometry.h"
 #include "content/tracks/TrackPlans.h"
+#include "content/tracks/TrackTerrain.h"
 
 namespace {
 
@@ -227,8 +228,7 @@ TEST(TrackGeometry, GroundBesideTheRoadLiesUnderItsEdgeAndLooksLikeShoulder) {
         RoadIndex roads(g.layout);
         content::SurfaceLayer surface = g.layout.plan().roadSurface;
         eng::Color road = g.palette.layer(surface);
-        eng::Color shoulder =
-            g.palette.layer(surface == content::SurfaceLayer::Mud ? surface : content::SurfaceLayer::Dirt);
+        eng::Color shoulder = g.palette.layer(content::TrackTerrain::ShoulderLayer(g.layout.plan()));
         auto gap = [](eng::Color a, eng::Color b) {
             return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
         };

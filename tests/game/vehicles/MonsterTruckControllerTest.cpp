@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/trucks/TruckStats.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputDriver.h"
 #include "engine/math/Mathf.h"
@@ -166,7 +167,8 @@ TEST_F(MonsterTruckControllerTest, DrivesTurnsAndStopsInARealWorld) {
         RunFrames(1);
         lowestUp = std::min(lowestUp, t.transform().up().y);
     }
-    EXPECT_GT(eng::Mathf::DeltaAngle(heading, Yaw(t)), 45.0f) << "a right turn";
+    // At this pace the lock has narrowed to what the tyres can hold: a firm turn, not a pirouette.
+    EXPECT_GT(eng::Mathf::DeltaAngle(heading, Yaw(t)), 30.0f) << "a right turn";
     EXPECT_GT(lowestUp, 0.9f) << "on its wheels all the way round";
 
     LetGo({KeyCode::W, KeyCode::D});
@@ -465,20 +467,27 @@ TEST_F(HingeTruckTerrainTest, EveryHingeTruckLandsAJumpOnItsWheels) {
     }
 }
 
-TEST_F(HingeTruckTerrainTest, TheDriveTestTakesHingeTrucksToo) {
+TEST_F(HingeTruckTerrainTest, TheDriveTestTakesEveryHingeTruckUpToItsPaceOnItsOwnLineHolder) {
     game::DriveTest* test = nullptr;
     LoadScene([&](eng::Scene&) {
         test = eng::GameObject::Create("DriveTest")->AddComponent<game::DriveTest>();
-        test->trucks.push_back({"HingeVehicles/Buggy1", ""});
+        for (int i = 0; i < content::TruckStats::kCount; ++i)
+            test->trucks.push_back({"HingeVehicles/Buggy" + std::to_string(i), ""});
     });
-    for (int i = 0; i < 40000 && !test->finished(); ++i) RunFrames(1);
+    for (int i = 0; i < 200000 && !test->finished(); ++i) RunFrames(1);
     ASSERT_TRUE(test->finished());
-    ASSERT_EQ(test->results().size(), 1u);
-    const game::DriveTestResult& r = test->results()[0];
-    EXPECT_GT(r.zeroTo60, 0.0f);
-    EXPECT_GT(r.topSpeed, 55.0f);
-    EXPECT_GT(r.lateralG, 0.5f);
-    EXPECT_FALSE(r.rolled);
+    ASSERT_EQ(test->results().size(), static_cast<size_t>(content::TruckStats::kCount));
+    for (int i = 0; i < content::TruckStats::kCount; ++i) {
+        SCOPED_TRACE(i);
+        const game::DriveTestResult& r = test->results()[static_cast<size_t>(i)];
+        const float stats = content::TruckStats::ForIndex(i).topSpeed;
+        EXPECT_GT(r.zeroTo60, 0.0f);
+        // A truck that weaves under the test's steering loses its pace long before this.
+        EXPECT_GT(r.topSpeed, 0.5f * stats);
+        EXPECT_EQ(r.brake100To0 > 0.0f, r.topSpeed >= 100.0f) << "a braking figure from every truck that made 100";
+        EXPECT_GT(r.lateralG, 0.5f);
+        EXPECT_FALSE(r.rolled);
+    }
 }
 
 }  // namespace
