@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 
@@ -53,6 +54,12 @@ void BuildEnvironment(const TrackGeometry& g, Transform* parent) {
         if (!g.roads.structures[i].empty())
             SceneKit::Solid("Barriers " + eng::Format::Pad2(static_cast<int64_t>(i)), &structures->transform(),
                             g.roads.structures[i], world, ContentMaterials::Concrete(), false);
+        if (!g.roads.fences[i].empty()) {
+            const std::string name = "Fence " + eng::Format::Pad2(static_cast<int64_t>(i));
+            GameObject* fence = GameObject::Create(name, &structures->transform());
+            fence->SetLayer(eng::LayerMask::Ground);
+            fence->AddComponent<eng::MeshCollider>()->SetSharedMesh(MeshBaker::ToTriangleMesh(g.roads.fences[i], name));
+        }
     }
     GameObject* props = GameObject::Create("Props", parent);
     for (size_t i = 0; i < g.props.byTile.size(); ++i)

@@ -18,6 +18,7 @@ constexpr float kSkirt = 1.2f;        // edge faces reach this far down to meet 
 constexpr float kKerbWidth = 1.1f, kKerbHeight = 0.09f;
 constexpr float kBarrierGap = 1.6f;   // from the road edge to the barrier's face
 constexpr float kBarrierHeight = 1.1f, kBarrierThick = 0.6f;
+constexpr float kFenceHeight = 3.0f;  // above the road edge: taller than any truck's wheels
 constexpr float kDeck = 0.9f;         // bridge deck thickness
 
 const Color kWhite{0.93f, 0.92f, 0.88f, 1.0f};
@@ -91,7 +92,8 @@ void RoadMesher::AddKerbs(MeshData& m, const TrackLayout& layout, int i, int j, 
     }
 }
 
-void RoadMesher::AddBarriers(MeshData& m, const TrackLayout& layout, int i, int j, const Palette&) {
+void RoadMesher::AddBarriers(MeshData& m, MeshData& fence, const TrackLayout& layout, int i, int j,
+                             const Palette&) {
     const RoadSample& a = At(layout, i);
     const RoadSample& b = At(layout, j);
     bool stripe = (i / 2) % 2 == 0;
@@ -118,6 +120,11 @@ void RoadMesher::AddBarriers(MeshData& m, const TrackLayout& layout, int i, int 
         Vector3 bi0 = pt(b, inner, bottom), bi1 = pt(b, inner, kBarrierHeight);
         Vector3 ao0 = pt(a, outer, bottom), ao1 = pt(a, outer, kBarrierHeight);
         Vector3 bo0 = pt(b, outer, bottom), bo1 = pt(b, outer, kBarrierHeight);
+        const float mid = kBarrierThick * 0.5f;
+        Vector3 fa0 = pt(a, mid, kBarrierHeight), fa1 = pt(a, mid, kFenceHeight);
+        Vector3 fb0 = pt(b, mid, kBarrierHeight), fb1 = pt(b, mid, kFenceHeight);
+        fence.AddFlatQuad(fb0, fb1, fa1, fa0, kWhite);  // both faces: it stops trucks from either side
+        fence.AddFlatQuad(fa0, fa1, fb1, fb0, kWhite);
         if (side > 0) {
             m.AddFlatQuad(bi0, bi1, ai1, ai0, face);  // the face towards the road
             m.AddFlatQuad(bi1, bo1, ao1, ai1, top);
@@ -178,17 +185,18 @@ RoadMeshes RoadMesher::Build(const TrackLayout& layout, const TerrainData& terra
     int n = static_cast<int>(layout.samples().size());
     for (int start = 0; start < n; start += RoadMeshes::kChunkSamples) {
         int end = std::min(start + RoadMeshes::kChunkSamples, n);
-        MeshData road, structures;
+        MeshData road, structures, fence;
         for (int i = start; i < end;) {
             int j = NextStation(layout, i, end);
             AddSurface(road, layout, i, j, palette);
             AddKerbs(road, layout, i, j, palette);
-            AddBarriers(structures, layout, i, j, palette);
+            AddBarriers(structures, fence, layout, i, j, palette);
             for (int k = i; k < j; ++k) AddBridge(structures, layout, k, terrain, roads, palette);
             i = j;
         }
         out.road.push_back(std::move(road));
         out.structures.push_back(std::move(structures));
+        out.fences.push_back(std::move(fence));
     }
     return out;
 }

@@ -17,6 +17,9 @@ struct RoadMeshes {
     static constexpr int kChunkSamples = 40;
     std::vector<MeshData> road;
     std::vector<MeshData> structures;
+    // Unseen walls standing on the barriers: a truck that rides up a barrier is turned back, not
+    // thrown off the track. Collision only.
+    std::vector<MeshData> fences;
 };
 
 class RoadMesher {
@@ -30,7 +33,8 @@ private:
     // Each adds the stretch from sample i to sample j.
     static void AddSurface(MeshData& m, const TrackLayout& layout, int i, int j, const Palette& palette);
     static void AddKerbs(MeshData& m, const TrackLayout& layout, int i, int j, const Palette& palette);
-    static void AddBarriers(MeshData& m, const TrackLayout& layout, int i, int j, const Palette& palette);
+    static void AddBarriers(MeshData& m, MeshData& fence, const TrackLayout& layout, int i, int j,
+                            const Palette& palette);
     static void AddBridge(MeshData& m, const TrackLayout& layout, int i, const TerrainData& terrain,
                           const RoadIndex& roads, const Palette& palette);
 };

@@ -11,7 +11,8 @@ namespace eng {
 // A suspended wheel on a ray cast down the object's local y axis from center: a spring and damper
 // hold the body up (resting at the spring's target position under its share of the weight), and a
 // slip-curve tyre model turns motor torque, brake torque and steering into forces on the body the
-// wheel belongs to (the nearest Rigidbody above it). It adds no shape of its own to the world.
+// wheel belongs to (the nearest Rigidbody above it). It adds no shape of its own to the world, and
+// it never stands on another body that has wheels (vehicles shove each other, they do not climb).
 // The damper works on how fast the suspension's travel changes. A tyre's grip is one budget for
 // forward and sideways force, growing a little slower than its load; a nearly still tyre holds
 // like static friction, forwards too while its brake torque can hold it. Lengths in metres,

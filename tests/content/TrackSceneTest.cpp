@@ -88,6 +88,37 @@ TEST_F(TrackSceneTest, RaysDownFromEveryWaypointAndGridSlotMeetTheRoad) {
     }
 }
 
+// A truck that rides up a barrier meets a wall above it instead of leaving the track: a sideways ray
+// 2 m over the road's edge stops about where the barrier stands, all round every track.
+TEST_F(TrackSceneTest, AboveEveryBarrierAWallStopsATruckLeavingTheTrack) {
+    for (const TrackPlan& plan : TrackPlans::All()) {
+        ASSERT_NE(Load(plan), nullptr) << plan.sceneName;
+        TrackLayout layout(plan);
+        int walls = 0, gaps = 0;
+        const auto& samples = layout.samples();
+        auto barrierAt = [&](size_t i, int side) {
+            const content::RoadSample& s = samples[i % samples.size()];
+            return (side < 0 ? s.barrierLeft : s.barrierRight) && !s.bridge;
+        };
+        for (size_t i = 7; i < samples.size(); i += 7) {
+            const content::RoadSample& s = samples[i];
+            for (int side = -1; side <= 1; side += 2) {
+                // Inside a stretch of barrier, not at its ends.
+                if (!barrierAt(i - 2, side) || !barrierAt(i, side) || !barrierAt(i + 2, side)) continue;
+                const float runOff = side < 0 ? s.runOffLeft : s.runOffRight;
+                Vector3 from = s.SurfaceAt(side * s.halfWidth * 0.5f);
+                from.y = s.SurfaceAt(side * s.halfWidth).y + 2.0f;
+                eng::RaycastHit hit;
+                const float reach = s.halfWidth * 0.5f + runOff + 4.0f;
+                if (eng::Physics::Raycast(from, s.right * static_cast<float>(side), hit, reach)) ++walls;
+                else ++gaps;
+            }
+        }
+        EXPECT_GT(walls, 0) << plan.sceneName;
+        EXPECT_EQ(gaps, 0) << plan.sceneName;
+    }
+}
+
 TEST_F(TrackSceneTest, PhysicsTerrainLiesWhereTheDrawnGroundIs) {
     TrackPlan plan = TrackPlans::Named("Track # 3");
     Load(plan);

@@ -35,13 +35,17 @@ constexpr float kMaxRimSpeed = 100.0f;
 constexpr float kMinFacing = 0.2f;
 
 // The ground under a wheel: the nearest solid, non-trigger collider on a layer the wheel collides
-// with, skipping the wheel's own body.
+// with, skipping the wheel's own body and any other body on wheels: a wheel that stood on another
+// vehicle would lift it and climb over it, where the two bodies should only shove each other.
 struct WheelGround final : ExactRay::Filter {
     WheelGround(const PhysicsWorld::Impl& w, const btCollisionObject* self, uint32_t mask)
         : world(w), self(self), mask(mask) {}
     bool Wants(const btBroadphaseProxy& proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
         if (o == self || !o->hasContactResponse()) return false;
+        if (const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+            info && info->kind == ObjectInfo::Kind::Body && info->body && !info->body->wheels.empty())
+            return false;
         return (static_cast<uint32_t>(proxy.m_collisionFilterGroup) & mask) != 0;
     }
     bool Keeps(const btCollisionObject& o, int child) const override {

@@ -162,4 +162,41 @@ TEST_F(WheelGroundTest, WheelsReadEveryKindOfGroundExactly) {
     }
 }
 
+// A truck's wheels stand on a loose box like any ground, but never on another vehicle: standing on
+// it would lift the truck up and over it where the two should only shove each other.
+TEST_F(WheelGroundTest, WheelsStandOnALooseBoxButNeverOnAnotherVehicle) {
+    struct Case {
+        const char* name;
+        bool vehicleBelow;
+    };
+    for (const Case c : {Case{"a loose box", false}, Case{"another truck", true}}) {
+        WheelTruck top;
+        GameObject* below = nullptr;
+        LoadScene([&](Scene&) {
+            test::rigs::BuildFlatGround(200.0f, 200.0f);
+            if (c.vehicleBelow) {
+                below = test::rigs::BuildWheelTruck({.name = "Below", .position = {0.0f, 0.4f, 0.0f}}).root;
+            } else {
+                below = Box("Below", {0.0f, 0.7f, 0.0f}, {1.8f, 0.6f, 4.0f}, 1500.0f);
+            }
+            // Square on top of it, its wheels on the roof (the rig's wheels reach 0.4 m below it).
+            const float roof = c.vehicleBelow ? 0.7f : 1.0f;
+            top = test::rigs::BuildWheelTruck({.name = "Top", .position = {0.0f, roof + 0.4f, 0.0f}});
+        });
+        int onBelow = 0;
+        for (int step = 0; step < 25; ++step) {
+            RunFrames(1);
+            for (const WheelCollider* w : top.wheels) {
+                WheelHit hit;
+                if (w->GetGroundHit(hit) && hit.collider && &hit.collider->transform().root().gameObject() == below)
+                    ++onBelow;
+            }
+        }
+        if (c.vehicleBelow)
+            EXPECT_EQ(onBelow, 0) << c.name;
+        else
+            EXPECT_GT(onBelow, 0) << c.name;
+    }
+}
+
 }  // namespace
