@@ -20,6 +20,12 @@ using eng::Quaternion;
 using eng::Transform;
 using eng::Vector3;
 
+GameObject* SceneKit::Child(const std::string& name, Transform* parent, Vector3 local, Quaternion rotation) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform().SetLocalPositionAndRotation(local, rotation);
+    return go;
+}
+
 GameObject* SceneKit::Point(const std::string& name, Transform* parent, Vector3 position, Quaternion rotation) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform().SetPositionAndRotation(position, rotation);

@@ -21,6 +21,9 @@ namespace content {
 
 // Small helpers the scene and template builders share to make objects out of vertex data.
 struct SceneKit {
+    // An empty object at a local pose under parent (the template builders' parts).
+    static eng::GameObject* Child(const std::string& name, eng::Transform* parent, eng::Vector3 local,
+                                  eng::Quaternion rotation = eng::Quaternion::identity());
     // An empty object at a world pose under parent.
     static eng::GameObject* Point(const std::string& name, eng::Transform* parent, eng::Vector3 position,
                                   eng::Quaternion rotation = eng::Quaternion::identity());

@@ -29,12 +29,6 @@ using eng::Vector3;
 
 namespace {
 
-GameObject* Child(const std::string& name, Transform* parent, Vector3 local,
-                  Quaternion rotation = Quaternion::identity()) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform().SetLocalPositionAndRotation(local, rotation);
-    return go;
-}
 
 // Room kept between a wheel and the chassis blocks beside and above it.
 constexpr float kWheelClearance = 0.08f;
@@ -71,20 +65,20 @@ GameObject* HingeTruckBuilder::Build(const TruckModel& m, const TruckOptions& o,
     root->SetTag(o.tag);
     Transform* r = &root->transform();
 
-    GameObject* body = Child("Body", r, {});
+    GameObject* body = SceneKit::Child("Body", r, {});
     GameObject* bodyMesh = SceneKit::Drawn("BodyMesh", &body->transform(), m.body, {o.paint, o.decal});
     bodyMesh->SetTag("mycar");
     SceneKit::Drawn("Chassis", &body->transform(), m.chassis, {ContentMaterials::World()});
     GameObject* brakeLights =
         SceneKit::Drawn("BrakeLights", &body->transform(), m.brakeLights, {ContentMaterials::BrakeLight()}, false);
-    Child("AfterBurner", &body->transform(), m.afterBurner, Quaternion::LookRotation(Vector3::back()));
+    SceneKit::Child("AfterBurner", &body->transform(), m.afterBurner, Quaternion::LookRotation(Vector3::back()));
 
-    Child("ProbPosition", r, m.propMount);
-    GameObject* centre = Child("CenterOfMass", r, m.centreOfMass);
-    GameObject* cams = Child("CameraPositions", r, {});
-    Child("Chase", &cams->transform(), m.chaseCamera, Quaternion::Euler(12.0f, 0.0f, 0.0f));
-    Child("Hood", &cams->transform(), m.hoodCamera);
-    Child("Bumper", &cams->transform(), m.bumperCamera);
+    SceneKit::Child("ProbPosition", r, m.propMount);
+    GameObject* centre = SceneKit::Child("CenterOfMass", r, m.centreOfMass);
+    GameObject* cams = SceneKit::Child("CameraPositions", r, {});
+    SceneKit::Child("Chase", &cams->transform(), m.chaseCamera, Quaternion::Euler(12.0f, 0.0f, 0.0f));
+    SceneKit::Child("Hood", &cams->transform(), m.hoodCamera);
+    SceneKit::Child("Bumper", &cams->transform(), m.bumperCamera);
 
     auto* rb = root->AddComponent<eng::Rigidbody>();
     const float sprungMass = std::max(200.0f, o.mass - 4.0f * (t.wheelMass + t.knuckleMass));
@@ -98,12 +92,12 @@ GameObject* HingeTruckBuilder::Build(const TruckModel& m, const TruckOptions& o,
     tyreGrip->frictionCombine = eng::PhysicMaterialCombine::Maximum;
 
     auto* controller = root->AddComponent<game::MonsterTruckController>();
-    GameObject* knuckles = Child("Knuckles", r, {});
+    GameObject* knuckles = SceneKit::Child("Knuckles", r, {});
     auto wheelMesh = MeshBaker::ToMesh(m.wheel, "Tyre");
     static constexpr const char* kCorners[4] = {"FL", "FR", "RL", "RR"};
     for (int i = 0; i < 4; ++i) {
         const Vector3 hub = m.wheelCentres[i];
-        GameObject* knuckle = Child(std::string("Knuckle") + kCorners[i], &knuckles->transform(), hub);
+        GameObject* knuckle = SceneKit::Child(std::string("Knuckle") + kCorners[i], &knuckles->transform(), hub);
         knuckle->AddComponent<eng::Rigidbody>()->SetMass(t.knuckleMass);
         auto* steer = knuckle->AddComponent<eng::HingeJoint>();
         steer->SetAxis(Vector3::up());
@@ -113,7 +107,7 @@ GameObject* HingeTruckBuilder::Build(const TruckModel& m, const TruckOptions& o,
         steer->SetUseLimits(true);
         steer->SetLimits({-t.maxTurnAngle - 5.0f, t.maxTurnAngle + 5.0f, 0.0f});
 
-        GameObject* wheel = Child(std::string("Wheel") + kCorners[i], &knuckle->transform(), {});
+        GameObject* wheel = SceneKit::Child(std::string("Wheel") + kCorners[i], &knuckle->transform(), {});
         auto* wheelBody = wheel->AddComponent<eng::Rigidbody>();
         wheelBody->SetMass(t.wheelMass);
         wheelBody->SetAngularDrag(0.05f);
@@ -148,7 +142,7 @@ GameObject* HingeTruckBuilder::Build(const TruckModel& m, const TruckOptions& o,
     auto* lamps = root->AddComponent<game::BrakeLightEmit>();
     lamps->Mesh = brakeLights;
 
-    GameObject* engine = Child("EngineSound", r, {0.0f, 1.4f, 1.5f});
+    GameObject* engine = SceneKit::Child("EngineSound", r, {0.0f, 1.4f, 1.5f});
     auto* src = engine->AddComponent<eng::AudioSource>();
     src->SetClip(SoundBank::Load("Sounds/EngineLoop"));
     src->SetLoop(true);

@@ -6,6 +6,7 @@
 #include "content/kit/MeshBaker.h"
 #include "content/kit/SceneKit.h"
 #include "content/sounds/SoundBank.h"
+#include "content/trucks/TruckBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -17,7 +18,6 @@
 #include "game/vehicles/IKBoneViewer.h"
 #include "game/vehicles/IKRacer.h"
 #include "game/vehicles/Motorbike_Controller.h"
-#include "game/vehicles/Wheels.h"
 
 namespace content {
 
@@ -27,14 +27,9 @@ using eng::Transform;
 using eng::Vector3;
 
 namespace {
-GameObject* Child(const std::string& name, Transform* parent, Vector3 local) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform().SetLocalPosition(local);
-    return go;
-}
 
 eng::AudioSource* Sound(const std::string& name, Transform* parent, const char* clip) {
-    auto* src = Child(name, parent, {0.0f, 0.5f, 0.0f})->AddComponent<eng::AudioSource>();
+    auto* src = SceneKit::Child(name, parent, {0.0f, 0.5f, 0.0f})->AddComponent<eng::AudioSource>();
     src->SetClip(SoundBank::Load(clip));
     src->SetLoop(true);
     src->SetSpatialBlend(1.0f);
@@ -107,19 +102,19 @@ GameObject* MotorbikeBuilder::Build(const MotorbikeModel& m, const std::string& 
     GameObject* chassis = SceneKit::Drawn("Chassis", r, m.chassis, {world});
     Transform* c = &chassis->transform();
     SceneKit::Drawn("BrakeLights", c, m.brakeLight, {ContentMaterials::BrakeLight()}, false);
-    GameObject* nitro = Child("Nitro", c, m.nitro);
+    GameObject* nitro = SceneKit::Child("Nitro", c, m.nitro);
     nitro->transform().SetLocalRotation(Quaternion::LookRotation(Vector3::back()));
-    Child("LeftPeg", c, m.leftPeg);
-    Child("RightPeg", c, m.rightPeg);
-    Child("DriverLookTarget", c, m.lookTarget);
+    SceneKit::Child("LeftPeg", c, m.leftPeg);
+    SceneKit::Child("RightPeg", c, m.rightPeg);
+    SceneKit::Child("DriverLookTarget", c, m.lookTarget);
 
     GameObject* bars = SceneKit::Drawn("Handlebars", c, m.handlebars, {paint ? paint : world});
     bars->transform().SetLocalPosition(m.handlebarPivot);
-    Child("LeftHandTarget", &bars->transform(), m.leftGrip - m.handlebarPivot);
-    Child("RightHandTarget", &bars->transform(), m.rightGrip - m.handlebarPivot);
+    SceneKit::Child("LeftHandTarget", &bars->transform(), m.leftGrip - m.handlebarPivot);
+    SceneKit::Child("RightHandTarget", &bars->transform(), m.rightGrip - m.handlebarPivot);
 
     // The rider's bones in order; each parent comes before its children.
-    GameObject* rider = Child("Rider", c, {});
+    GameObject* rider = SceneKit::Child("Rider", c, {});
     std::vector<GameObject*> bones;
     for (const RiderBone& b : m.rider) {
         Transform* parent = b.parent < 0 ? &rider->transform() : &bones[static_cast<size_t>(b.parent)]->transform();
@@ -130,12 +125,12 @@ GameObject* MotorbikeBuilder::Build(const MotorbikeModel& m, const std::string& 
 
     auto wheel = MeshBaker::ToMesh(m.wheel, "BikeWheel");
     auto tyre = ContentMaterials::Tyre(0), rim = ContentMaterials::Named("RimMaterials/Black");
-    GameObject* front = Child("FrontWheel", r, m.frontWheel);
+    GameObject* front = SceneKit::Child("FrontWheel", r, m.frontWheel);
     SceneKit::Drawn("Tyre", &front->transform(), wheel, {tyre, rim, rim});
-    GameObject* rear = Child("RearWheel", r, m.rearWheel);
+    GameObject* rear = SceneKit::Child("RearWheel", r, m.rearWheel);
     SceneKit::Drawn("Tyre", &rear->transform(), wheel, {tyre, rim, rim});
-    Child("SeatPosition", r, m.seat);
-    Child("CenterOfMass", r, m.centreOfMass);
+    SceneKit::Child("SeatPosition", r, m.seat);
+    SceneKit::Child("CenterOfMass", r, m.centreOfMass);
 
     if (physics) {
         auto* rb = root->AddComponent<eng::Rigidbody>();
@@ -144,23 +139,15 @@ GameObject* MotorbikeBuilder::Build(const MotorbikeModel& m, const std::string& 
         auto* box = chassis->AddComponent<eng::BoxCollider>();
         box->SetCenter({0.0f, 0.75f, 0.0f});
         box->SetSize({0.4f, 0.5f, 1.3f});
-        GameObject* holder = Child("WheelColliders", r, {});
+        GameObject* holder = SceneKit::Child("WheelColliders", r, {});
         for (auto [n, at] : {std::pair{"Front", m.frontWheel}, std::pair{"Rear", m.rearWheel}}) {
-            GameObject* w = Child(n, &holder->transform(), at + Vector3{0.0f, 0.15f, 0.0f});
+            GameObject* w = SceneKit::Child(n, &holder->transform(), at + Vector3{0.0f, 0.15f, 0.0f});
             auto* wc = w->AddComponent<eng::WheelCollider>();
             wc->SetRadius(m.frontWheel.y);
             wc->SetMass(150.0f);
             wc->SetSuspensionDistance(0.3f);
             wc->SetSuspensionSpring({60000.0f, 4500.0f, 0.5f});
-            // The tyres feel the ground as a truck's do: marks, dust and the skid sound.
-            w->AddComponent<game::Wheels>();
-            auto* skid = w->AddComponent<eng::AudioSource>();
-            skid->SetSpatialBlend(1.0f);
-            skid->SetLoop(true);
-            skid->SetVolume(0.0f);
-            skid->SetMinDistance(3.0f);
-            skid->SetMaxDistance(80.0f);
-            skid->SetPlayOnAwake(false);
+            TruckBuilder::AddWheelEffects(*w);  // the tyres feel the ground as a truck's do
         }
         Sound("EngineSound", r, "Sounds/EngineLoop");
         Drive(*root, *rider, m);

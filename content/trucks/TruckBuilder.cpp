@@ -24,14 +24,16 @@ using eng::Quaternion;
 using eng::Transform;
 using eng::Vector3;
 
-namespace {
-GameObject* Child(const std::string& name, Transform* parent, Vector3 local,
-                  Quaternion rotation = Quaternion::identity()) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform().SetLocalPositionAndRotation(local, rotation);
-    return go;
+void TruckBuilder::AddWheelEffects(GameObject& wheel) {
+    wheel.AddComponent<game::Wheels>();
+    auto* skid = wheel.AddComponent<eng::AudioSource>();
+    skid->SetSpatialBlend(1.0f);
+    skid->SetLoop(true);
+    skid->SetVolume(0.0f);
+    skid->SetMinDistance(3.0f);
+    skid->SetMaxDistance(80.0f);
+    skid->SetPlayOnAwake(false);
 }
-}  // namespace
 
 float TruckBuilder::WheelAttachOffset() { return kSuspensionDistance * (1.0f - kSuspensionTarget); }
 
@@ -40,7 +42,7 @@ GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
     root->SetTag(o.tag);
     Transform* r = &root->transform();
 
-    GameObject* body = Child("Body", r, {});
+    GameObject* body = SceneKit::Child("Body", r, {});
     GameObject* bodyMesh = SceneKit::Drawn("BodyMesh", &body->transform(), m.body, {o.paint, o.decal});
     bodyMesh->SetTag("mycar");
     SceneKit::Drawn("Chassis", &body->transform(), m.chassis, {ContentMaterials::World()});
@@ -48,26 +50,26 @@ GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
         SceneKit::Drawn("BrakeLights", &body->transform(), m.brakeLights, {ContentMaterials::BrakeLight()}, false);
     GameObject* reverseLights =
         SceneKit::Drawn("ReverseLights", &body->transform(), m.reverseLights, {ContentMaterials::Lamp()}, false);
-    Child("AfterBurner", &body->transform(), m.afterBurner, Quaternion::LookRotation(Vector3::back()));
+    SceneKit::Child("AfterBurner", &body->transform(), m.afterBurner, Quaternion::LookRotation(Vector3::back()));
     RearViewMirror::Build(m, &body->transform());
 
-    GameObject* wheels = Child(o.wheelHolder, r, {});
+    GameObject* wheels = SceneKit::Child(o.wheelHolder, r, {});
     auto wheelMesh = MeshBaker::ToMesh(m.wheel, "Tyre");
     const char* wheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (int i = 0; i < 4; ++i) {
-        GameObject* w = Child(wheelNames[i], &wheels->transform(), m.wheelCentres[i]);
+        GameObject* w = SceneKit::Child(wheelNames[i], &wheels->transform(), m.wheelCentres[i]);
         // Left wheels turn their outer face to the left.
         Quaternion facing = m.wheelCentres[i].x < 0.0f ? Quaternion::Euler(0.0f, 180.0f, 0.0f) : Quaternion::identity();
         GameObject* tyre = SceneKit::Drawn("Tyre", &w->transform(), wheelMesh, {o.tyre, o.rim, o.rim});
         tyre->transform().SetLocalRotation(facing);
     }
 
-    Child("ProbPosition", r, m.propMount);
-    Child("CenterOfMass", r, m.centreOfMass);
-    GameObject* cams = Child("CameraPositions", r, {});
-    Child("Chase", &cams->transform(), m.chaseCamera, Quaternion::Euler(12.0f, 0.0f, 0.0f));
-    Child("Hood", &cams->transform(), m.hoodCamera);
-    Child("Bumper", &cams->transform(), m.bumperCamera);
+    SceneKit::Child("ProbPosition", r, m.propMount);
+    SceneKit::Child("CenterOfMass", r, m.centreOfMass);
+    GameObject* cams = SceneKit::Child("CameraPositions", r, {});
+    SceneKit::Child("Chase", &cams->transform(), m.chaseCamera, Quaternion::Euler(12.0f, 0.0f, 0.0f));
+    SceneKit::Child("Hood", &cams->transform(), m.hoodCamera);
+    SceneKit::Child("Bumper", &cams->transform(), m.bumperCamera);
 
     if (o.physics) {
         auto* rb = root->AddComponent<eng::Rigidbody>();
@@ -80,11 +82,11 @@ GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
         auto* cab = bodyMesh->AddComponent<eng::BoxCollider>();
         cab->SetCenter(m.cabBoxCentre);
         cab->SetSize(m.cabBoxSize);
-        GameObject* holder = Child("WheelColliders", r, {});
+        GameObject* holder = SceneKit::Child("WheelColliders", r, {});
         float sprung = o.mass * 0.25f;
         auto* drive = root->AddComponent<game::CarDrive>();
         for (int i = 0; i < 4; ++i) {
-            GameObject* w = Child("Wheel" + std::to_string(i + 1) + "t", &holder->transform(),
+            GameObject* w = SceneKit::Child("Wheel" + std::to_string(i + 1) + "t", &holder->transform(),
                                   m.wheelCentres[i] + Vector3{0.0f, WheelAttachOffset(), 0.0f});
             auto* wc = w->AddComponent<eng::WheelCollider>();
             wc->SetRadius(m.style.wheelRadius);
@@ -96,15 +98,7 @@ GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
             // Big soft tyres: grip holds on past the peak, so a slide is easy to catch.
             wc->SetForwardFriction({0.3f, 1.0f, 0.8f, 0.85f, 1.0f});
             wc->SetSidewaysFriction({0.25f, 1.0f, 0.6f, 0.9f, 1.0f});
-            // The wheel feels the ground: dirt, marks and the skid sound of what it stands on.
-            w->AddComponent<game::Wheels>();
-            auto* skid = w->AddComponent<eng::AudioSource>();
-            skid->SetSpatialBlend(1.0f);
-            skid->SetLoop(true);
-            skid->SetVolume(0.0f);
-            skid->SetMinDistance(3.0f);
-            skid->SetMaxDistance(80.0f);
-            skid->SetPlayOnAwake(false);
+            AddWheelEffects(*w);
             game::CarWheel wheel;
             wheel.collider = wc;
             wheel.model = wheels->transform().GetChild(i);
@@ -120,7 +114,7 @@ GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
         reverse->offEmission = eng::Color{0.04f, 0.04f, 0.04f, 1.0f};
         drive->lights = {brake, reverse};
         root->AddComponent<game::CarDamage>();
-        GameObject* engine = Child("EngineSound", r, {0.0f, 1.4f, 1.5f});
+        GameObject* engine = SceneKit::Child("EngineSound", r, {0.0f, 1.4f, 1.5f});
         auto* src = engine->AddComponent<eng::AudioSource>();
         src->SetClip(SoundBank::Load("Sounds/EngineLoop"));
         src->SetLoop(true);

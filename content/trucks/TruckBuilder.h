@@ -40,6 +40,9 @@ struct TruckBuilder {
     static eng::GameObject* Build(const TruckModel& model, const TruckOptions& options);
     // The attach height of a wheel collider above its wheel's centre at rest.
     static float WheelAttachOffset();
+    // What makes a physics wheel feel the ground: its surface effects and a quiet looping skid
+    // source, as every truck's and the motorbike's wheels carry them.
+    static void AddWheelEffects(eng::GameObject& wheel);
     static constexpr float kSuspensionDistance = 0.5f;
     static constexpr float kSuspensionTarget = 0.5f;
 };
