@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "content/Scenes.h"
+#include "bench/support/RaceUnderWay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,30 +18,10 @@ namespace {
 
 using namespace eng;
 
-void Report(benchmark::State& state, int racers) {
-    state.counters["racers"] = racers;
-    state.counters["per_racer"] =
-        benchmark::Counter(static_cast<double>(racers),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void StartRace(Engine& engine) {
-    PreferenceStore::OpenInMemory();
-    content::RegisterScenes();
-    engine.LoadSceneNow("Track # 1");
-    engine.RunSeconds(8.0, 1.0 / 60.0);
-    std::vector<game::Statistics*> racers;
-    GameObject::FindObjectsOfType(racers);
-    for (game::Statistics* s : racers)
-        if (s->isPlayer()) s->AIMode();
-    // Into the first lap, with the pack still close together.
-    engine.RunSeconds(10.0, 1.0 / 60.0);
-}
-
 void BM_OpponentDriverPerFrame(benchmark::State& state) {
     Log::SetQuiet(true);
     Engine engine;
-    StartRace(engine);
+    benchrace::StartRace(engine, 8.0, 10.0);
     std::vector<game::OpponentControl*> drivers;
     GameObject::FindObjectsOfType(drivers);
     for (auto _ : state) {
@@ -50,7 +30,7 @@ void BM_OpponentDriverPerFrame(benchmark::State& state) {
             d->FixedUpdate();
         }
     }
-    Report(state, static_cast<int>(drivers.size()));
+    benchrace::Report(state, static_cast<int>(drivers.size()));
     PreferenceStore::Close();
 }
 BENCHMARK(BM_OpponentDriverPerFrame)->Unit(benchmark::kMicrosecond);
@@ -58,12 +38,12 @@ BENCHMARK(BM_OpponentDriverPerFrame)->Unit(benchmark::kMicrosecond);
 void BM_SensorRays(benchmark::State& state) {
     Log::SetQuiet(true);
     Engine engine;
-    StartRace(engine);
+    benchrace::StartRace(engine, 8.0, 10.0);
     std::vector<game::OpponentControl*> drivers;
     GameObject::FindObjectsOfType(drivers);
     for (auto _ : state)
         for (game::OpponentControl* d : drivers) d->Sensors();
-    Report(state, static_cast<int>(drivers.size()));
+    benchrace::Report(state, static_cast<int>(drivers.size()));
     PreferenceStore::Close();
 }
 BENCHMARK(BM_SensorRays)->Unit(benchmark::kMicrosecond);
@@ -75,12 +55,12 @@ namespace {
 void BM_Navigation(benchmark::State& state) {
     eng::Log::SetQuiet(true);
     eng::Engine engine;
-    StartRace(engine);
+    benchrace::StartRace(engine, 8.0, 10.0);
     std::vector<game::OpponentControl*> drivers;
     eng::GameObject::FindObjectsOfType(drivers);
     for (auto _ : state)
         for (game::OpponentControl* d : drivers) d->FixedUpdate();
-    Report(state, static_cast<int>(drivers.size()));
+    benchrace::Report(state, static_cast<int>(drivers.size()));
     eng::PreferenceStore::Close();
 }
 BENCHMARK(BM_Navigation)->Unit(benchmark::kMicrosecond);

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "content/Scenes.h"
+#include "bench/support/RaceUnderWay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,30 +20,10 @@ namespace {
 
 using namespace eng;
 
-void Report(benchmark::State& state, int racers) {
-    state.counters["racers"] = racers;
-    state.counters["per_racer"] =
-        benchmark::Counter(static_cast<double>(racers),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-// A race under way: the countdown is over and every truck is rolling.
-void StartRace(Engine& engine) {
-    PreferenceStore::OpenInMemory();
-    content::RegisterScenes();
-    engine.LoadSceneNow("Track # 1");
-    engine.RunSeconds(12.0, 1.0 / 60.0);
-    std::vector<game::Statistics*> racers;
-    GameObject::FindObjectsOfType(racers);
-    for (game::Statistics* s : racers)
-        if (s->isPlayer()) s->AIMode();
-    engine.RunSeconds(5.0, 1.0 / 60.0);
-}
-
 void BM_RaceLogicPerFrame(benchmark::State& state) {
     Log::SetQuiet(true);
     Engine engine;
-    StartRace(engine);
+    benchrace::StartRace(engine, 12.0, 5.0);
     std::vector<game::Statistics*> stats;
     std::vector<game::ProgressTracker*> trackers;
     GameObject::FindObjectsOfType(stats);
@@ -54,7 +34,7 @@ void BM_RaceLogicPerFrame(benchmark::State& state) {
         for (game::Statistics* s : stats) s->Update();
         ranks->Update();
     }
-    Report(state, static_cast<int>(stats.size()));
+    benchrace::Report(state, static_cast<int>(stats.size()));
     PreferenceStore::Close();
 }
 BENCHMARK(BM_RaceLogicPerFrame)->Unit(benchmark::kMicrosecond);
@@ -62,11 +42,11 @@ BENCHMARK(BM_RaceLogicPerFrame)->Unit(benchmark::kMicrosecond);
 void BM_WholeRaceFrame(benchmark::State& state) {
     Log::SetQuiet(true);
     Engine engine;
-    StartRace(engine);
+    benchrace::StartRace(engine, 12.0, 5.0);
     std::vector<game::Statistics*> stats;
     GameObject::FindObjectsOfType(stats);
     for (auto _ : state) engine.Frame(1.0 / 60.0);
-    Report(state, static_cast<int>(stats.size()));
+    benchrace::Report(state, static_cast<int>(stats.size()));
     PreferenceStore::Close();
 }
 BENCHMARK(BM_WholeRaceFrame)->Unit(benchmark::kMicrosecond);

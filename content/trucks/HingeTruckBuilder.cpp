@@ -6,7 +6,7 @@
 #include "content/kit/ContentMaterials.h"
 #include "content/kit/MeshBaker.h"
 #include "content/kit/SceneKit.h"
-#include "content/sounds/SoundBank.h"
+#include "content/trucks/TruckBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -142,15 +142,7 @@ GameObject* HingeTruckBuilder::Build(const TruckModel& m, const TruckOptions& o,
     auto* lamps = root->AddComponent<game::BrakeLightEmit>();
     lamps->Mesh = brakeLights;
 
-    GameObject* engine = SceneKit::Child("EngineSound", r, {0.0f, 1.4f, 1.5f});
-    auto* src = engine->AddComponent<eng::AudioSource>();
-    src->SetClip(SoundBank::Load("Sounds/EngineLoop"));
-    src->SetLoop(true);
-    src->SetSpatialBlend(1.0f);
-    src->SetMinDistance(4.0f);
-    src->SetMaxDistance(120.0f);
-    src->SetPlayOnAwake(true);
-    controller->engineSound = src;
+    controller->engineSound = TruckBuilder::AddEngineSound(*r, true);
     return root;
 }
 

@@ -24,6 +24,18 @@ using eng::Quaternion;
 using eng::Transform;
 using eng::Vector3;
 
+eng::AudioSource* TruckBuilder::AddEngineSound(Transform& root, bool playOnAwake) {
+    GameObject* engine = SceneKit::Child("EngineSound", &root, {0.0f, 1.4f, 1.5f});
+    auto* src = engine->AddComponent<eng::AudioSource>();
+    src->SetClip(SoundBank::Load("Sounds/EngineLoop"));
+    src->SetLoop(true);
+    src->SetSpatialBlend(1.0f);
+    src->SetMinDistance(4.0f);
+    src->SetMaxDistance(120.0f);
+    src->SetPlayOnAwake(playOnAwake);
+    return src;
+}
+
 void TruckBuilder::AddWheelEffects(GameObject& wheel) {
     wheel.AddComponent<game::Wheels>();
     auto* skid = wheel.AddComponent<eng::AudioSource>();
@@ -114,15 +126,7 @@ GameObject* TruckBuilder::Build(const TruckModel& m, const TruckOptions& o) {
         reverse->offEmission = eng::Color{0.04f, 0.04f, 0.04f, 1.0f};
         drive->lights = {brake, reverse};
         root->AddComponent<game::CarDamage>();
-        GameObject* engine = SceneKit::Child("EngineSound", r, {0.0f, 1.4f, 1.5f});
-        auto* src = engine->AddComponent<eng::AudioSource>();
-        src->SetClip(SoundBank::Load("Sounds/EngineLoop"));
-        src->SetLoop(true);
-        src->SetSpatialBlend(1.0f);
-        src->SetMinDistance(4.0f);
-        src->SetMaxDistance(120.0f);
-        src->SetPlayOnAwake(false);
-        drive->engineSound = src;
+        drive->engineSound = AddEngineSound(*r, false);
     }
     return root;
 }

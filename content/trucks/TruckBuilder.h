@@ -6,7 +6,9 @@
 #include "content/trucks/TruckModel.h"
 
 namespace eng {
+class AudioSource;
 class GameObject;
+class Transform;
 class Material;
 }  // namespace eng
 
@@ -43,6 +45,8 @@ struct TruckBuilder {
     // What makes a physics wheel feel the ground: its surface effects and a quiet looping skid
     // source, as every truck's and the motorbike's wheels carry them.
     static void AddWheelEffects(eng::GameObject& wheel);
+    // The looping engine note under the truck's root, as the drives pitch it.
+    static eng::AudioSource* AddEngineSound(eng::Transform& root, bool playOnAwake);
     static constexpr float kSuspensionDistance = 0.5f;
     static constexpr float kSuspensionTarget = 0.5f;
 };

@@ -14,6 +14,24 @@ namespace {
 // Interleaved vertex: position, normal, uv, colour (36 bytes).
 constexpr GLsizei kStride = 36;
 
+// Vertices begin..end of a mesh into the buffer layout: position, normal, uv, colour; missing
+// attributes take an up normal, zero uv and white.
+void Interleave(const Mesh& mesh, size_t begin, size_t end, uint8_t* out) {
+    const auto& v = mesh.vertices();
+    const auto& nr = mesh.normals();
+    const auto& uv = mesh.uv();
+    const auto& c = mesh.colors();
+    const Vector3 up = Vector3::up();
+    const Vector2 zero2;
+    const Color32 white(255, 255, 255, 255);
+    for (size_t i = begin; i < end; ++i, out += kStride) {
+        std::memcpy(out, &v[i], 12);
+        std::memcpy(out + 12, i < nr.size() ? &nr[i] : &up, 12);
+        std::memcpy(out + 24, i < uv.size() ? &uv[i] : &zero2, 8);
+        std::memcpy(out + 32, i < c.size() ? &c[i] : &white, 4);
+    }
+}
+
 void FreeMesh(MeshBuffers& b) {
     glDeleteVertexArrays(1, &b.vao);
     glDeleteBuffers(1, &b.vbo);
@@ -85,20 +103,7 @@ void Resources::Upload(const Mesh& mesh, MeshBuffers& b) {
     if (UploadChanged(mesh, b)) return;
     const size_t n = static_cast<size_t>(mesh.vertexCount());
     staging_.resize(n * kStride);
-    const auto& v = mesh.vertices();
-    const auto& nr = mesh.normals();
-    const auto& uv = mesh.uv();
-    const auto& c = mesh.colors();
-    const Vector3 up = Vector3::up();
-    const Vector2 zero2;
-    const Color32 white(255, 255, 255, 255);
-    uint8_t* out = staging_.data();
-    for (size_t i = 0; i < n; ++i, out += kStride) {
-        std::memcpy(out, &v[i], 12);
-        std::memcpy(out + 12, i < nr.size() ? &nr[i] : &up, 12);
-        std::memcpy(out + 24, i < uv.size() ? &uv[i] : &zero2, 8);
-        std::memcpy(out + 32, i < c.size() ? &c[i] : &white, 4);
-    }
+    Interleave(mesh, 0, n, staging_.data());
     const GLenum usage = mesh.isDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(b.vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
@@ -132,20 +137,7 @@ bool Resources::UploadChanged(const Mesh& mesh, MeshBuffers& b) {
     if (r.vertexEnd > r.vertexBegin) {
         const size_t count = r.vertexEnd - r.vertexBegin;
         staging_.resize(count * kStride);
-        const auto& v = mesh.vertices();
-        const auto& nr = mesh.normals();
-        const auto& uv = mesh.uv();
-        const auto& c = mesh.colors();
-        const Vector3 up = Vector3::up();
-        const Vector2 zero2;
-        const Color32 white(255, 255, 255, 255);
-        uint8_t* out = staging_.data();
-        for (size_t i = r.vertexBegin; i < r.vertexEnd; ++i, out += kStride) {
-            std::memcpy(out, &v[i], 12);
-            std::memcpy(out + 12, i < nr.size() ? &nr[i] : &up, 12);
-            std::memcpy(out + 24, i < uv.size() ? &uv[i] : &zero2, 8);
-            std::memcpy(out + 32, i < c.size() ? &c[i] : &white, 4);
-        }
+        Interleave(mesh, r.vertexBegin, r.vertexEnd, staging_.data());
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(r.vertexBegin * kStride),
                         static_cast<GLsizeiptr>(staging_.size()), staging_.data());

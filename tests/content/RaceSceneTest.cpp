@@ -51,20 +51,29 @@ protected:
         eng::PreferenceStore::Open(dir.path());
     }
     ~RaceSceneTest() override { eng::PreferenceStore::Close(); }
+
+    // "Track # 2" with the player on the motorbike, one frame in; null (with a failure) if not.
+    game::Motorbike_Controller* RideTheBike() {
+        if (!engine.LoadSceneNow("Track # 2") || !game::RaceManager::instance) {
+            ADD_FAILURE() << "no race on Track # 2";
+            return nullptr;
+        }
+        game::RaceManager::instance->gameObject().AddComponent<content::RaceVehicleChoice>()->playerCar =
+            eng::Resources::Load("PlayerVehicles/Motorbike");
+        RunFrames(1);
+        GameObject* player = game::RaceManager::instance->playerVehicle();
+        auto* bike = player ? player->GetComponent<game::Motorbike_Controller>() : nullptr;
+        if (!bike) ADD_FAILURE() << "the player rides the chosen bike";
+        return bike;
+    }
     test::TempDir dir;
 };
 
 TEST_F(RaceSceneTest, AChosenMotorbikeWaitsOnTheGridForTheStartThenRides) {
-    ASSERT_TRUE(engine.LoadSceneNow("Track # 2"));
+    auto* bike = RideTheBike();
+    ASSERT_NE(bike, nullptr);
     auto* manager = game::RaceManager::instance;
-    ASSERT_NE(manager, nullptr);
-    manager->gameObject().AddComponent<content::RaceVehicleChoice>()->playerCar =
-        eng::Resources::Load("PlayerVehicles/Motorbike");
-    RunFrames(1);
-    GameObject* player = manager->playerVehicle();
-    ASSERT_NE(player, nullptr);
-    auto* bike = player->GetComponent<game::Motorbike_Controller>();
-    ASSERT_NE(bike, nullptr) << "the player rides the chosen bike";
+    GameObject* player = &bike->gameObject();
     EXPECT_GT(CountOf<game::Statistics>(), 1u) << "with trucks beside it";
     // Along the ground: the bike drops a little onto the grid as it spawns.
     auto along = [&](Vector3 from) {
@@ -88,16 +97,10 @@ TEST_F(RaceSceneTest, AChosenMotorbikeWaitsOnTheGridForTheStartThenRides) {
 }
 
 TEST_F(RaceSceneTest, AMotorbikeHandedToTheOpponentDriverRidesTheRoute) {
-    ASSERT_TRUE(engine.LoadSceneNow("Track # 2"));
-    auto* manager = game::RaceManager::instance;
-    ASSERT_NE(manager, nullptr);
-    manager->gameObject().AddComponent<content::RaceVehicleChoice>()->playerCar =
-        eng::Resources::Load("PlayerVehicles/Motorbike");
-    RunFrames(1);
-    GameObject* player = manager->playerVehicle();
-    ASSERT_NE(player, nullptr);
-    auto* bike = player->GetComponent<game::Motorbike_Controller>();
+    auto* bike = RideTheBike();
     ASSERT_NE(bike, nullptr);
+    auto* manager = game::RaceManager::instance;
+    GameObject* player = &bike->gameObject();
     for (int frame = 0; !manager->raceStarted && frame < 1000; ++frame) RunFrames(1);
     player->GetComponent<game::Statistics>()->AIMode();
     ASSERT_NE(player->GetComponent<game::OpponentControl>(), nullptr);
