@@ -40,6 +40,7 @@ struct RaceLinks {
         virtual int TotalFrames() const = 0;
         virtual void StartPlayback() = 0;
         virtual std::vector<eng::GameObject*> RecordedRacers() const = 0;
+        virtual float ReplayPercent() const { return 0; }  // 0..1 of the playback; 0 with no frames
     };
     struct Sounds {
         enum class MusicStart { Immediate = 0, BeforeCountdown = 1, AfterCountdown = 2 };
@@ -68,6 +69,10 @@ struct RaceLinks {
     struct DriftPoints {
         virtual ~DriftPoints() = default;
         virtual float totalDriftPoints() const = 0;
+        virtual float currentDriftPoints() const { return 0; }
+        virtual float driftMultiplier() const { return 0; }
+        virtual float bestDrift() const { return 0; }
+        virtual float longestDrift() const { return 0; }  // seconds
     };
     struct Label {  // name tags and pointers over a racer
         virtual ~Label() = default;
