@@ -1,1 +1,10 @@
 #include "game/hud/RaceUI.h"
+
+namespace game {
+
+void RaceUI::UpdateRaceTypeTexts() {}
+void RaceUI::UpdateStateTexts() {}
+void RaceUI::UpdateVehicleReadouts() {}
+void RaceUI::RefreshInRaceStandings() {}
+
+}  // namespace game
