@@ -5,6 +5,7 @@
 
 #include "content/arenas/ArenaPlans.h"
 #include "content/gallery/GalleryScene.h"
+#include "content/hud/ResultChartsLayout.h"
 #include "content/icons/GameIcons.h"
 #include "content/icons/InterfaceIcons.h"
 #include "content/kit/ContentMaterials.h"
@@ -41,6 +42,7 @@ void RegisterScenes() {
     GalleryScene::Register();
     RegisterDriveControlsPreview();
     ProvingGround::Register();
+    ResultChartsLayout::RegisterPreview();
     // The Proving Ground opens first until the game has its splash and menu.
     std::vector<std::string> build = {"Proving Ground", "Sandbox"};
     for (const TrackPlan& t : TrackPlans::All()) build.push_back(t.sceneName);
