@@ -32,6 +32,7 @@ Text* Title(eng::Transform* card, const char* text) {
     Text* t = UIFactory::CreateText("Title", card, text, 26, GameTheme::text, TextAnchor::MiddleLeft,
                                     eng::FontStyle::Bold);
     t->raycastTarget = false;
+    t->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
     UIFactory::Place(&t->gameObject(), {0, 1}, {kPad, -16}, {280, 32}, {0, 1});
     return t;
 }
@@ -47,7 +48,8 @@ eng::GameObject* Legend(eng::Transform* card, const char* text, eng::Color color
     Text* t = UIFactory::CreateText("Text", &key->transform(), text, 20, GameTheme::mutedText, TextAnchor::MiddleLeft,
                                     eng::FontStyle::Bold);
     t->raycastTarget = false;
-    UIFactory::Place(&t->gameObject(), {0, 0.5f}, {28, 0}, {92, 28}, {0, 0.5f});
+    t->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
+    UIFactory::Place(&t->gameObject(), {0, 0.5f}, {28, 0}, {100, 28}, {0, 0.5f});
     return key;
 }
 
@@ -83,8 +85,8 @@ game::ResultCharts* ResultChartsLayout::Build(eng::RectTransform& parent) {
     eng::Transform* pos = Card(parent, "PositionChart", kLapsHeight + kGap, kPositionHeight);
     Title(pos, "POSITION");
     eng::GameObject* posPlot = UIFactory::CreateObject("Plot", pos);
-    // Left: the "P1"... labels.
-    UIFactory::Stretch(posPlot, 84, 26, kPad + 12, kTitleBand + 4);
+    // Left: the "P1"... labels; right: the finishing place; below: the race's span.
+    UIFactory::Stretch(posPlot, 84, 36, 70, kTitleBand);
     charts->positionPlot = posPlot->GetComponent<eng::RectTransform>();
     eng::GameObject* lineObject = UIFactory::CreateObject("Line", &posPlot->transform());
     auto* line = lineObject->AddComponent<eng::PolyLine>();

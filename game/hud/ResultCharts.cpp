@@ -157,14 +157,16 @@ void ResultCharts::BuildPositions() {
     int field = std::max(2, h->racerCount());
     for (const auto& s : samples) field = std::max(field, s.rank);
     auto yOf = [&](int rank) { return 1.0f - static_cast<float>(std::clamp(rank, 1, field) - 1) / (field - 1); };
-    const int step = field <= 8 ? 1 : (field + 7) / 8;
+    // Every rank's grid line; labels on every second rank in a big field, always P1 and the last.
+    const int step = field <= 5 ? 1 : (field + 4) / 5;
     for (int r = 1; r <= field; ++r) {
         const float y = yOf(r);
         eng::Image* line = eng::UIFactory::CreateImage("Grid", layer, gridColor);
         line->raycastTarget = false;
         eng::UIFactory::Place(&line->gameObject(), {0, y}, {0, 0}, {0, 2});
         line->rectTransform()->SetAnchors({0, y}, {1, y});
-        if (r != 1 && r != field && (r - 1) % step != 0) continue;
+        const bool labelled = r == field || ((r - 1) % step == 0 && field - r >= step);
+        if (!labelled) continue;
         eng::Text* t = Label(layer, "P" + std::to_string(r), labelSize, labelColor, eng::TextAnchor::MiddleRight,
                              eng::FontStyle::Bold);
         eng::UIFactory::Place(&t->gameObject(), {0, y}, {-12, 0}, {64, 26}, {1, 0.5f});
@@ -177,6 +179,15 @@ void ResultCharts::BuildPositions() {
         line->SetColor(playerColor);
         line->SetPoints(points_);
     }
+    // Where the player ended, beside the dot, and the race's span under the plot.
+    eng::Text* end = Label(layer, "P" + std::to_string(samples.back().rank), labelSize, playerColor,
+                           eng::TextAnchor::MiddleLeft, eng::FontStyle::Bold);
+    eng::UIFactory::Place(&end->gameObject(), points_.back(), {16, 0}, {64, 26}, {0, 0.5f});
+    eng::Text* start = Label(layer, "0:00", labelSize - 4, labelColor, eng::TextAnchor::UpperLeft);
+    eng::UIFactory::Place(&start->gameObject(), {0, 0}, {0, -6}, {100, 22}, {0, 1});
+    eng::Text* finish =
+        Label(layer, ShortTime(samples.back().time), labelSize - 4, labelColor, eng::TextAnchor::UpperRight);
+    eng::UIFactory::Place(&finish->gameObject(), {1, 0}, {0, -6}, {100, 22}, {1, 1});
     if (eng::Image* dot = finishDot.get()) {
         dot->SetColor(playerColor);
         auto* rt = dot->rectTransform();
