@@ -75,7 +75,7 @@ game::ResultCharts* ResultChartsLayout::Build(eng::RectTransform& parent) {
     eng::Transform* laps = Card(parent, "LapTimesChart", 0, kLapsHeight);
     Title(laps, "LAP TIMES");
     charts->winnerLegend = Legend(laps, "WINNER", charts->winnerColor, -kPad);
-    Legend(laps, "YOU", charts->playerColor, -kPad - 130);
+    charts->playerLegend = Legend(laps, "YOU", charts->playerColor, -kPad - 130);
     eng::GameObject* lapPlot = UIFactory::CreateObject("Plot", laps);
     // Below: the "L1"... labels; above: the title row.
     UIFactory::Stretch(lapPlot, kPad + 6, 44, kPad + 6, kTitleBand + 6);

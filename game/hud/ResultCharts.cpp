@@ -82,7 +82,8 @@ void ResultCharts::BuildLaps() {
     std::span<const float> theirs;
     if (winner >= 0 && winner != player) theirs = h->lapTimes(winner);
     series_ = (mine.empty() ? 0 : 1) + (theirs.empty() ? 0 : 1);
-    if (eng::GameObject* legend = winnerLegend.get()) legend->SetActive(!mine.empty() && !theirs.empty());
+    if (eng::GameObject* legend = playerLegend.get()) legend->SetActive(!mine.empty());
+    if (eng::GameObject* legend = winnerLegend.get()) legend->SetActive(!theirs.empty());
     Show(lapEmpty.get(), series_ == 0);
     if (series_ == 0) return;
 
@@ -101,6 +102,7 @@ void ResultCharts::BuildLaps() {
     const float slot = 1.0f / laps;
     const float barW = slot * (series_ == 2 ? 0.36f : 0.5f), gap = slot * 0.06f;
     const bool values = laps <= (series_ == 2 ? 5 : 9);
+    const int labelStep = (laps + 8) / 9;  // a long time trial names every few laps, not a smear
     for (int lap = 0; lap < laps; ++lap) {
         const float centre = slot * (lap + 0.5f);
         for (int k = 0; k < 2; ++k) {
@@ -129,6 +131,7 @@ void ResultCharts::BuildLaps() {
                 bestMark_ = &best->gameObject();
             }
         }
+        if (lap % labelStep != 0) continue;
         eng::Text* name = Label(layer, "L" + std::to_string(lap + 1), labelSize, labelColor,
                                 eng::TextAnchor::UpperCenter, eng::FontStyle::Bold);
         eng::UIFactory::Place(&name->gameObject(), {centre, 0}, {0, -6}, {80, 28}, {0.5f, 1});

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "content/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/hud/RaceHistory.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "tests/game/race/StatisticsFixture.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -109,6 +114,54 @@ TEST_F(RaceHistoryTest, AFullPositionBufferKeepsItsFirstAndNewestSamples) {
         EXPECT_GT(s[s.size() / 2].time, 0.5f * fed * 0.4f);
         EXPECT_EQ(history->sampleInterval > 0.5f, fed > RaceHistory::kMaxSamples);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The first track as the game loads it: the history takes the eight racers at the start and samples
+// the player's place, as the rank manager publishes it, on a half-second grid of race time.
+class RaceHistoryOnTrackTest : public test::EngineTest {
+protected:
+    RaceHistoryOnTrackTest() {
+        eng::Log::SetQuiet(true);
+        eng::PreferenceStore::Open(dir.path());
+        content::RegisterScenes();
+    }
+    ~RaceHistoryOnTrackTest() override {
+        game::RaceLinks::addOpponentDriver = nullptr;
+        eng::PreferenceStore::Close();
+        eng::Log::SetQuiet(false);
+    }
+    test::TempDir dir;
+};
+
+TEST_F(RaceHistoryOnTrackTest, TakesTheFieldAtTheStartAndSamplesThePlayersPlace) {
+    ASSERT_TRUE(engine.LoadSceneNow("Track # 1"));
+    RaceHistory* history = RaceHistory::instance;
+    if (!history) history = eng::GameObject::Create("RaceHistory")->AddComponent<RaceHistory>();
+    RunFrames(2);
+    EXPECT_EQ(history->racerCount(), 0);  // on the grid nothing is taken yet
+    RaceManager* rm = RaceManager::instance;
+    ASSERT_NE(rm, nullptr);
+    for (int guard = 0; guard < 2000 && !rm->raceStarted; ++guard) RunFrames(1);
+    ASSERT_TRUE(rm->raceStarted);
+    RunSeconds(4.0);
+    EXPECT_EQ(history->racerCount(), 8);
+    ASSERT_GE(history->playerIndex(), 0);
+    EXPECT_EQ(history->racerName(history->playerIndex()), rm->playerName);
+    const auto samples = history->positions();
+    ASSERT_GE(samples.size(), 7u);
+    EXPECT_LT(samples.front().time, 0.1f);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_GE(samples[i].rank, 1) << i;
+        EXPECT_LE(samples[i].rank, 8) << i;
+        if (i > 0) {
+            EXPECT_NEAR(samples[i].time - samples[i - 1].time, 0.5f, 0.03f) << i;
+        }
+    }
+    EXPECT_FALSE(history->finished());
 }
 
 }  // namespace

@@ -94,25 +94,30 @@ TEST_F(ResultChartsTest, LapBarsAreProportionalAndThePlayersBestLapIsMarked) {
     EXPECT_TRUE(charts->winnerLegend->activeInHierarchy());
 }
 
-// One series when there is nobody else to compare with: the player alone, or the player the winner.
+// One series when there is nobody else to compare with: the player alone, or the player the winner;
+// the winner's alone when the player completed no lap.
 TEST_F(ResultChartsTest, OneSeriesWhenThePlayerRacedAloneOrWon) {
     struct Case {
         const char* what;
         std::vector<Racer> racers;
         int winner;
+        bool playersSeries;
     };
     const Case cases[] = {
-        {"alone", {{"You", true, {40, 41}}}, 0},
-        {"won", {{"You", true, {40, 41}}, {"Second", false, {42, 43}}}, 0},
-        {"no winner taken", {{"You", true, {40, 41}}, {"Other", false, {39, 44}}}, -1},
+        {"alone", {{"You", true, {40, 41}}}, 0, true},
+        {"won", {{"You", true, {40, 41}}, {"Second", false, {42, 43}}}, 0, true},
+        {"no winner taken", {{"You", true, {40, 41}}, {"Other", false, {39, 44}}}, -1, true},
+        {"out before a lap", {{"Winner", false, {40, 41}}, {"You", true, {}}}, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Show(c.racers, c.winner);
         EXPECT_EQ(charts->seriesCount(), 1);
         ASSERT_EQ(charts->bars().size(), 2u);
-        for (const auto& b : charts->bars()) EXPECT_TRUE(b.player);
-        EXPECT_FALSE(charts->winnerLegend->activeInHierarchy());
+        for (const auto& b : charts->bars()) EXPECT_EQ(b.player, c.playersSeries);
+        EXPECT_EQ(charts->playerLegend->activeInHierarchy(), c.playersSeries);
+        EXPECT_EQ(charts->winnerLegend->activeInHierarchy(), !c.playersSeries);
+        EXPECT_EQ(charts->bestMark() != nullptr, c.playersSeries);
         EXPECT_FALSE(charts->lapEmpty->gameObject().activeInHierarchy());
     }
 }
