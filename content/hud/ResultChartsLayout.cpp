@@ -45,8 +45,8 @@ eng::GameObject* Legend(eng::Transform* card, const char* text, eng::Color color
     swatch->type = eng::ImageType::Sliced;
     swatch->raycastTarget = false;
     UIFactory::Place(&swatch->gameObject(), {0, 0.5f}, {9, 0}, {18, 18});
-    Text* t = UIFactory::CreateText("Text", &key->transform(), text, 20, GameTheme::mutedText, TextAnchor::MiddleLeft,
-                                    eng::FontStyle::Bold);
+    Text* t = UIFactory::CreateText("Text", &key->transform(), text, 20, GameTheme::mutedText,
+                                    TextAnchor::MiddleLeft, eng::FontStyle::Bold);
     t->raycastTarget = false;
     t->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
     UIFactory::Place(&t->gameObject(), {0, 0.5f}, {28, 0}, {100, 28}, {0, 0.5f});
@@ -63,7 +63,8 @@ Text* Dash(eng::Transform* plot) {
 eng::Transform* Card(eng::RectTransform& parent, const char* name, float top, float height) {
     Image* card = UIFactory::CreatePanel(name, &parent.transform(), GameTheme::panelLight);
     card->raycastTarget = false;
-    UIFactory::Place(&card->gameObject(), {0.5f, 1}, {0, -top}, {ResultChartsLayout::kWidth, height}, {0.5f, 1});
+    UIFactory::Place(&card->gameObject(), {0.5f, 1}, {0, -top}, {ResultChartsLayout::kWidth, height},
+                     {0.5f, 1});
     return &card->transform();
 }
 
@@ -111,8 +112,8 @@ namespace {
 // Eight racers over three laps: the player starts sixth, climbs to third; the winner leads from the
 // second lap.
 void FillPreviewHistory(game::RaceHistory& h) {
-    const char* names[] = {"Rex Dalton", "Mara Voss", "Jules Kane", "You", "Ty Brenner", "Kit Ramos",
-                           "Dee Harlow", "Sam Pike"};
+    const char* names[] = {"Rex Dalton", "Mara Voss", "Jules Kane", "You",
+                           "Ty Brenner", "Kit Ramos", "Dee Harlow", "Sam Pike"};
     for (int i = 0; i < 8; ++i) h.AddRacer(names[i], i == 3);
     const float laps[8][3] = {{63.8f, 61.2f, 60.9f}, {64.1f, 62.0f, 61.8f}, {64.6f, 62.4f, 62.9f},
                               {66.2f, 62.1f, 63.4f}, {65.0f, 63.3f, 63.0f}, {64.9f, 64.1f, 63.6f},
@@ -122,7 +123,8 @@ void FillPreviewHistory(game::RaceHistory& h) {
     h.SetWinner(0);
     const float total = laps[3][0] + laps[3][1] + laps[3][2];
     // Position changes: (time, rank) steps.
-    const float steps[][2] = {{0, 6}, {9, 7}, {21, 6}, {48, 5}, {77, 5}, {92, 4}, {118, 5}, {131, 4}, {160, 3}};
+    const float steps[][2] = {{0, 6},  {9, 7},   {21, 6},  {48, 5}, {77, 5},
+                              {92, 4}, {118, 5}, {131, 4}, {160, 3}};
     int k = 0;
     for (float t = 0; t < total; t += 0.5f) {
         while (k + 1 < static_cast<int>(std::size(steps)) && t >= steps[k + 1][0]) ++k;
@@ -144,8 +146,8 @@ void ResultChartsLayout::RegisterPreview() {
         UIFactory::Stretch(&backdrop->gameObject());
         Image* card = UIFactory::CreatePanel("ResultsCard", &canvas->transform(), GameTheme::panel, true);
         UIFactory::Place(&card->gameObject(), {0.5f, 0.5f}, {0, 0}, {1500, 820});
-        Text* heading = UIFactory::CreateText("Heading", &card->transform(), "RACE RESULTS", 44, GameTheme::text,
-                                              TextAnchor::MiddleLeft, eng::FontStyle::Bold);
+        Text* heading = UIFactory::CreateText("Heading", &card->transform(), "RACE RESULTS", 44,
+                                              GameTheme::text, TextAnchor::MiddleLeft, eng::FontStyle::Bold);
         UIFactory::Place(&heading->gameObject(), {0, 1}, {48, -30}, {600, 56}, {0, 1});
         eng::GameObject* column = UIFactory::CreateObject("Charts", &card->transform());
         UIFactory::Place(column, {1, 1}, {-40, -110}, {kWidth, kLapsHeight + kGap + kPositionHeight}, {1, 1});

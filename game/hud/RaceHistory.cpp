@@ -15,7 +15,9 @@ void RaceHistory::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void RaceHistory::Update() { Capture(); }
+void RaceHistory::Update() {
+    Capture();
+}
 
 void RaceHistory::Clear() {
     tracks_.clear();

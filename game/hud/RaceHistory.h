@@ -52,7 +52,9 @@ public:
     std::span<const float> lapTimes(int racer) const;
     int playerIndex() const { return player_; }
     int winnerIndex() const { return winner_; }
-    std::span<const PositionSample> positions() const { return {samples_.data(), static_cast<size_t>(sampleCount_)}; }
+    std::span<const PositionSample> positions() const {
+        return {samples_.data(), static_cast<size_t>(sampleCount_)};
+    }
     bool finished() const { return finished_; }
 
 private:

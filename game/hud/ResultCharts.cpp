@@ -33,8 +33,8 @@ void Span(eng::GameObject* go, eng::Vector2 min, eng::Vector2 max) {
     rt->anchoredPosition = {0, 0};
 }
 
-eng::Text* Label(eng::Transform* parent, std::string_view text, int size, eng::Color color, eng::TextAnchor align,
-                 eng::FontStyle style = eng::FontStyle::Normal) {
+eng::Text* Label(eng::Transform* parent, std::string_view text, int size, eng::Color color,
+                 eng::TextAnchor align, eng::FontStyle style = eng::FontStyle::Normal) {
     eng::Text* t = eng::UIFactory::CreateText("Label", parent, text, size, color, align, style);
     t->raycastTarget = false;
     t->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
@@ -47,7 +47,9 @@ void Show(eng::Component* c, bool on) {
 
 }  // namespace
 
-void ResultCharts::OnEnable() { Refresh(); }
+void ResultCharts::OnEnable() {
+    Refresh();
+}
 
 eng::GameObject* ResultCharts::NewLayer(eng::Ref<eng::GameObject>& slot, eng::RectTransform& parent,
                                         const char* name) {
@@ -84,6 +86,13 @@ void ResultCharts::BuildLaps() {
     series_ = (mine.empty() ? 0 : 1) + (theirs.empty() ? 0 : 1);
     if (eng::GameObject* legend = playerLegend.get()) legend->SetActive(!mine.empty());
     if (eng::GameObject* legend = winnerLegend.get()) legend->SetActive(!theirs.empty());
+    if (playerLegend && winnerLegend) {
+        // The player's key takes the winner's place at the right edge when it stands alone.
+        auto* mineKey = playerLegend->GetComponent<eng::RectTransform>();
+        const auto* theirKey = winnerLegend->GetComponent<eng::RectTransform>();
+        mineKey->anchoredPosition.x =
+            theirKey->anchoredPosition.x - (theirs.empty() ? 0.0f : theirKey->sizeDelta.x + 10.0f);
+    }
     Show(lapEmpty.get(), series_ == 0);
     if (series_ == 0) return;
 
@@ -159,7 +168,9 @@ void ResultCharts::BuildPositions() {
 
     int field = std::max(2, h->racerCount());
     for (const auto& s : samples) field = std::max(field, s.rank);
-    auto yOf = [&](int rank) { return 1.0f - static_cast<float>(std::clamp(rank, 1, field) - 1) / (field - 1); };
+    auto yOf = [&](int rank) {
+        return 1.0f - static_cast<float>(std::clamp(rank, 1, field) - 1) / (field - 1);
+    };
     // Every rank's grid line; labels on every second rank in a big field, always P1 and the last.
     const int step = field <= 5 ? 1 : (field + 4) / 5;
     for (int r = 1; r <= field; ++r) {
@@ -170,8 +181,8 @@ void ResultCharts::BuildPositions() {
         line->rectTransform()->SetAnchors({0, y}, {1, y});
         const bool labelled = r == field || ((r - 1) % step == 0 && field - r >= step);
         if (!labelled) continue;
-        eng::Text* t = Label(layer, "P" + std::to_string(r), labelSize, labelColor, eng::TextAnchor::MiddleRight,
-                             eng::FontStyle::Bold);
+        eng::Text* t = Label(layer, "P" + std::to_string(r), labelSize, labelColor,
+                             eng::TextAnchor::MiddleRight, eng::FontStyle::Bold);
         eng::UIFactory::Place(&t->gameObject(), {0, y}, {-12, 0}, {64, 26}, {1, 0.5f});
     }
 

@@ -21,7 +21,7 @@ class ResultCharts : public eng::Behaviour {
 public:
     // Lap times: bars stand on the bottom of lapPlot, their "L1"... labels below it.
     eng::Ref<eng::RectTransform> lapPlot;
-    eng::Ref<eng::Text> lapEmpty;  // shown when there is no lap to draw
+    eng::Ref<eng::Text> lapEmpty;                          // shown when there is no lap to draw
     eng::Ref<eng::GameObject> playerLegend, winnerLegend;  // each shown while its series is
     // Position: P1 at the top of positionPlot, the "P"+n labels left of it.
     eng::Ref<eng::RectTransform> positionPlot;

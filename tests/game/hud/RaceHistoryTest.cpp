@@ -29,7 +29,8 @@ protected:
                 rm.raceType = type;
                 rm.totalLaps = laps;
                 rm.raceStarted = true;
-                if (type == RaceManager::RaceType::Checkpoints) rm.timerType = RaceManager::TimerType::CountDown;
+                if (type == RaceManager::RaceType::Checkpoints)
+                    rm.timerType = RaceManager::TimerType::CountDown;
                 rm.initialCheckpointTime = 1000.0f;  // a count-down clock with plenty left
                 history = eng::GameObject::Create("RaceHistory")->AddComponent<RaceHistory>();
             },
@@ -41,7 +42,8 @@ protected:
 
 // Lap times come from the rises of the lap count against the race clock: the same in a race whose
 // lap clock counts up and in one whose lap clock counts down the time left.
-class RaceHistoryLapTest : public RaceHistoryTest, public ::testing::WithParamInterface<RaceManager::RaceType> {};
+class RaceHistoryLapTest : public RaceHistoryTest,
+                           public ::testing::WithParamInterface<RaceManager::RaceType> {};
 
 TEST_P(RaceHistoryLapTest, LapTimesAreTheRaceClockBetweenLapRises) {
     Race(GetParam(), 3);
@@ -63,7 +65,8 @@ TEST_P(RaceHistoryLapTest, LapTimesAreTheRaceClockBetweenLapRises) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CountingUpAndDown, RaceHistoryLapTest,
-                         ::testing::Values(RaceManager::RaceType::Circuit, RaceManager::RaceType::Checkpoints));
+                         ::testing::Values(RaceManager::RaceType::Circuit,
+                                           RaceManager::RaceType::Checkpoints));
 
 // The player's position every half second of race time, a last sample at the finish, and the
 // racer ranked first as the winner.
@@ -93,9 +96,8 @@ TEST_F(RaceHistoryTest, SamplesThePlayersPositionAndTakesTheWinnerAtTheFinish) {
 // A full buffer halves its resolution in place: never more than its capacity, times still rising,
 // and neither the first nor the newest sample lost.
 TEST_F(RaceHistoryTest, AFullPositionBufferKeepsItsFirstAndNewestSamples) {
-    LoadScene([&](eng::Scene&) {
-        history = eng::GameObject::Create("RaceHistory")->AddComponent<RaceHistory>();
-    });
+    LoadScene(
+        [&](eng::Scene&) { history = eng::GameObject::Create("RaceHistory")->AddComponent<RaceHistory>(); });
     for (int fed : {RaceHistory::kMaxSamples, RaceHistory::kMaxSamples + 1, 5000, 20000}) {
         SCOPED_TRACE(fed);
         history->Clear();

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "content/hud/ResultChartsLayout.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
