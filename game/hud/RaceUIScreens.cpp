@@ -88,8 +88,8 @@ void RaceUI::UpdateResults() {
     if (raceResults.empty() || !ranks) return;
     const bool speedTrap = race && race->raceType == RaceManager::RaceType::SpeedTrap;
     // Never more rows than the list holds, whatever the racer count says.
-    const size_t count = std::min({static_cast<size_t>(std::max(ranks->totalRacers, 0)), raceResults.size(),
-                                   ranks->racerRanks.size()});
+    const size_t count = std::min(
+        {static_cast<size_t>(std::max(ranks->totalRacers, 0)), raceResults.size(), ranks->racerRanks.size()});
     for (size_t i = 0; i < count; ++i) {
         eng::GameObject* racer = ranks->racerRanks[i].racer.get();
         Statistics* stats = racer ? racer->GetComponent<Statistics>() : nullptr;
@@ -98,8 +98,8 @@ void RaceUI::UpdateResults() {
         if (!row) continue;
         Write(row->position, eng::Format::Int(stats->rank));
         if (speedTrap)
-            Write(row->name, stats->racerDetails.racerName + " [" + eng::Format::Float(stats->speedRecord) + " " +
-                                 VehicleDriveSettings::UnitName());
+            Write(row->name, stats->racerDetails.racerName + " [" + eng::Format::Float(stats->speedRecord) +
+                                 " " + VehicleDriveSettings::UnitName());
         else
             Write(row->name, stats->racerDetails.racerName);
         if (stats->knockedOut)
@@ -123,7 +123,8 @@ void RaceUI::UpdateDriftResults() {
     Write(driftResults.totalPoints, "Total Points : " + eng::Format::N0(scorer->totalDriftPoints()));
     Write(driftResults.driftRaceTime, "Time : " + stats->totalRaceTime);
     Write(driftResults.bestDrift, "Best Drift : " + eng::Format::N0(scorer->bestDrift()) + " pts");
-    Write(driftResults.longestDrift, "Longest Drift : " + eng::Format::Fixed(scorer->longestDrift(), 2) + " s");
+    Write(driftResults.longestDrift,
+          "Longest Drift : " + eng::Format::Fixed(scorer->longestDrift(), 2) + " s");
     Show(driftResults.gold, stats->rank == 1);
     Show(driftResults.silver, stats->rank == 2);
     Show(driftResults.bronze, stats->rank > 2);

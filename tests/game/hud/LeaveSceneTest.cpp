@@ -30,7 +30,7 @@ TEST_F(LeaveSceneTest, NextArenaFollowsTheStoredArenaAndStoresTheNewOne) {
         int stored;  // -100: none stored
         const char* loads;
         int written;
-    } cases[] = {{6, "Durby Mode0", 0}, {2, "Durby Mode3", 3}, {0, "Durby Mode1", 1},
+    } cases[] = {{6, "Durby Mode0", 0}, {2, "Durby Mode3", 3},  {0, "Durby Mode1", 1},
                  {9, "Durby Mode0", 0}, {-1, "Durby Mode0", 0}, {-100, "Durby Mode1", 1}};
     for (const auto& c : cases) {
         RaceUI& ui = LoadRace();
@@ -183,7 +183,8 @@ TEST_F(LeaveSceneTest, ASecondPressWhileLeavingLoadsNothingMore) {
         {"exit twice, fading", true, [](RaceUI& ui) { ui.Exit(); }, [](RaceUI& ui) { ui.Exit(); }},
         {"exit twice, waiting", false, [](RaceUI& ui) { ui.Exit(); }, [](RaceUI& ui) { ui.Exit(); }},
         {"exit then restart", true, [](RaceUI& ui) { ui.Exit(); }, [](RaceUI& ui) { ui.Restart(); }},
-        {"next arena twice", true, [](RaceUI& ui) { ui.NextStadium(); }, [](RaceUI& ui) { ui.NextStadium(); }},
+        {"next arena twice", true, [](RaceUI& ui) { ui.NextStadium(); },
+         [](RaceUI& ui) { ui.NextStadium(); }},
         {"load twice", true, [](RaceUI& ui) { ui.LoadScene("Main Menu"); },
          [](RaceUI& ui) { ui.LoadScene("Durby Mode2"); }},
     };

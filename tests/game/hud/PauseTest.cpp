@@ -9,6 +9,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputDriver.h"
 #include "engine/store/PreferenceStore.h"
@@ -50,9 +52,7 @@ protected:
         return *ui;
     }
     static RaceManager& Race() { return *RaceManager::instance; }
-    static game::Statistics& Player() {
-        return *Race().playerVehicle()->GetComponent<game::Statistics>();
-    }
+    static game::Statistics& Player() { return *Race().playerVehicle()->GetComponent<game::Statistics>(); }
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds / 0.02); ++i) {
             if (done()) return true;
@@ -127,6 +127,19 @@ TEST_F(PauseTest, APauseMidRaceStopsThePlayersClocksAndSilencesTheListener) {
     RunSeconds(1.0);
     EXPECT_NEAR(you.totalTimeCounter, total + 1.0f, 0.05f);
     EXPECT_GT(engineSound->effectiveGain(), 0.0f);
+}
+
+TEST_F(PauseTest, ExitFromThePauseReachesTheMenusStandInWithTheClockRunning) {
+    RaceUI& ui = Load();
+    ASSERT_TRUE(RunUntil([] { return RaceManager::instance && Race().raceStarted; }, 12.0));
+    ui.PauseResume();
+    ASSERT_EQ(eng::Time::timeScale(), 0.0f);
+    ui.Exit();
+    ASSERT_TRUE(RunUntil([] { return eng::SceneManager::GetActiveScene().name() != "Track # 1"; }, 3.0));
+    EXPECT_TRUE(eng::SceneManager::GetActiveScene().NameIs("Main Menu"));
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(eng::AudioListener::volume(), kMasterVolume);
+    EXPECT_EQ(RaceManager::instance, nullptr) << "the race is gone";
 }
 
 TEST_F(PauseTest, EscapeTogglesThePauseInARace) {

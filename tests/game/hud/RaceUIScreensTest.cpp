@@ -25,8 +25,9 @@ class RaceUIScreensTest : public ScreensFixture {
 protected:
     // The panels in the order of the state list.
     static std::vector<eng::GameObject*> Panels(const RaceUI& ui) {
-        return {ui.startingGridPanel.get(), ui.racePanel.get(),   ui.pausePanel.get(),   ui.raceCompletePanel.get(),
-                ui.failRacePanel.get(),     ui.replayPanel.get(), ui.settingsPanel.get()};
+        return {ui.startingGridPanel.get(), ui.racePanel.get(),     ui.pausePanel.get(),
+                ui.raceCompletePanel.get(), ui.failRacePanel.get(), ui.replayPanel.get(),
+                ui.settingsPanel.get()};
     }
     static std::string Shown(const RaceUI& ui) {
         static const char* names[] = {"grid", "race", "pause", "complete", "fail", "replay", "settings"};
@@ -44,7 +45,7 @@ TEST_F(RaceUIScreensTest, EachRaceStateShowsItsOwnPanelAndHidesTheOtherSix) {
     const struct {
         State state;
         const char* shown;
-    } cases[] = {{State::StartingGrid, "grid"}, {State::Racing, "race"},   {State::Paused, "pause"},
+    } cases[] = {{State::StartingGrid, "grid"}, {State::Racing, "race"},     {State::Paused, "pause"},
                  {State::Complete, "complete"}, {State::KnockedOut, "fail"}, {State::Replay, "replay"},
                  {State::Settings, "settings"}, {State::Racing, "race"}};
     for (const auto& c : cases) {

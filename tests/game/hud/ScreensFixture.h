@@ -108,7 +108,8 @@ inline void BuildScreensRace(eng::Scene& scene) {
     ui->raceResultsPanel = panel("RaceResultsPanel", complete);
     ui->driftResultsPanel = panel("DriftResultsPanel", complete);
     for (int i = 0; i < kResultRows; ++i) {
-        GameObject* rowObject = panel(("Row" + std::to_string(i)).c_str(), &ui->raceResultsPanel->transform());
+        GameObject* rowObject =
+            panel(("Row" + std::to_string(i)).c_str(), &ui->raceResultsPanel->transform());
         auto* row = rowObject->AddComponent<game::RacerInfoUI>();
         eng::Transform* r = &rowObject->transform();
         row->position = text("Position", r);
@@ -131,7 +132,8 @@ inline void BuildScreensRace(eng::Scene& scene) {
     ui->rewardTexts.rewardTrack = text("TrackUnlock", complete);
     ui->failTitle = text("FailTitle", &ui->failRacePanel->transform());
     ui->failReason = text("FailReason", &ui->failRacePanel->transform());
-    ui->progressBar = eng::UIFactory::CreateImage("ReplayBar", &ui->replayPanel->transform(), eng::Color::white());
+    ui->progressBar =
+        eng::UIFactory::CreateImage("ReplayBar", &ui->replayPanel->transform(), eng::Color::white());
     ui->progressBar->type = eng::ImageType::Filled;
     ui->loadingBar = eng::UIFactory::CreateSlider("LoadingBar", root, 0.0f, 1.0f, 0.0f);
     GameObject* fadeCanvas = eng::UIFactory::CreateCanvas("ScreenFade", 100);
