@@ -78,7 +78,9 @@ void RaceUI::SetRewardText(const std::string& currency, const std::string& vehic
 void RaceUI::SetFailRace(const std::string& title, const std::string& reason) {
     Write(failTitle, title);
     Write(failReason, reason);
-    // The log keeps the standings at the knock-out, as it does in a race without screens.
+    // The log keeps the standings at the knock-out, as it does in a race without screens. The race
+    // re-reads its racers just after this call; read them now so the player already stands last.
+    if (RankManager* ranks = RankManager::instance) ranks->RefreshRacerCount();
     StandingsLog::Print("Knocked out");
 }
 

@@ -95,10 +95,16 @@ TEST_F(RaceUIScreensTest, AKnockedOutPlayerSeesOnlyTheFailurePanelWithItsTexts) 
         EXPECT_EQ(Shown(ui), "fail") << c.title;
         EXPECT_EQ(ui.failTitle->text(), c.title);
         EXPECT_EQ(ui.failReason->text(), c.reason);
-        // The same standings line a race without screens prints, once.
-        int lines = 0;
-        for (const auto& line : log.lines()) lines += line.text.rfind("Knocked out: ", 0) == 0 ? 1 : 0;
-        EXPECT_EQ(lines, 1) << c.title;
+        // The same standings a race without screens prints, once, the player out last.
+        std::vector<std::string> printed;
+        for (const auto& line : log.lines())
+            if (line.text.rfind("Knocked out: ", 0) == 0 || line.text.find(". ") == 1)
+                printed.push_back(line.text);
+        ASSERT_EQ(printed.size(), 3u) << c.title;
+        EXPECT_EQ(printed[0].rfind("Knocked out: Screens Race, ", 0), 0u) << printed[0];
+        EXPECT_EQ(printed[1].rfind("1. Ann  ", 0), 0u) << printed[1];
+        EXPECT_EQ(printed[2].rfind("2. You  ", 0), 0u) << printed[2];
+        EXPECT_NE(printed[2].find("knocked out"), std::string::npos) << printed[2];
     }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/UIFactory.h"
 #include "game/hud/RaceUI.h"
 #include "game/race/RaceLinks.h"
+#include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
 #include "game/race/Statistics.h"
@@ -191,6 +192,7 @@ protected:
         GameObject* go = GameObject::Create(name);
         go->SetTag(tag);
         auto* stats = go->AddComponent<game::Statistics>();
+        go->AddComponent<game::ProgressTracker>();
         stats->racerDetails.racerName = name;
         stats->racerDetails.vehicleName = name + "'s truck";
         game::RankManager& ranks = *game::RankManager::instance;
