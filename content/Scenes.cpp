@@ -42,6 +42,9 @@ void RegisterScenes() {
     GalleryScene::Register();
     RegisterDriveControlsPreview();
     ProvingGround::Register();
+    // Leaving a race goes to the menu; until the game has one, the Proving Ground stands in.
+    eng::SceneManager::AddAlias("Main Menu", "Proving Ground");
+    eng::SceneManager::AddAlias("Menu", "Proving Ground");
     ResultChartsLayout::RegisterPreview();
     // The Proving Ground opens first until the game has its splash and menu.
     std::vector<std::string> build = {"Proving Ground", "Sandbox"};
