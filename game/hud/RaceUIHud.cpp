@@ -92,7 +92,8 @@ Reading ReadVehicle(const RaceUITextCache& shown) {
         r.present = true;
         r.speed = std::fabs(drive->speed());
         // The hinge truck reads km/h whatever the units setting says.
-        if (dynamic_cast<MonsterTruckController*>(drive) && VehicleDriveSettings::units == VehicleDriveSettings::Units::MPH)
+        if (dynamic_cast<MonsterTruckController*>(drive) &&
+            VehicleDriveSettings::units == VehicleDriveSettings::Units::MPH)
             r.speed /= 1.609344f;
         r.whole = eng::Mathf::RoundToInt(r.speed);
         r.unit = VehicleDriveSettings::UnitName();
@@ -179,7 +180,8 @@ void RaceUI::UpdateRaceTypeTexts() {
             std::string stored = shown_.bestKnown ? eng::PreferenceStore::GetString(shown_.bestKey) : "";
             if (stored != shown_.bestStored) shown_.bestStored = std::move(stored);
         }
-        if (shown_.Changed(Key::Best, Key::Mix(Key::Mix(WidgetKey(t), shown_.bestKnown), shown_.bestStored))) {
+        if (shown_.Changed(Key::Best,
+                           Key::Mix(Key::Mix(WidgetKey(t), shown_.bestKnown), shown_.bestStored))) {
             Line l(shown_.line);
             l << "Best " << (shown_.bestKnown ? std::string_view(shown_.bestStored) : "--:--:--");
             t->SetText(l.view());
@@ -222,7 +224,8 @@ void RaceUI::UpdateStateTexts() {
         case RaceManager::RaceState::StartingGrid: {
             if (!ranks) break;
             const std::size_t rows = startingGrid.size();
-            const std::size_t racers = ranks->totalRacers > 0 ? static_cast<std::size_t>(ranks->totalRacers) : 0;
+            const std::size_t racers =
+                ranks->totalRacers > 0 ? static_cast<std::size_t>(ranks->totalRacers) : 0;
             for (std::size_t i = 0; i < racers && i < rows && i < ranks->racerRanks.size(); ++i) {
                 const eng::GameObject* racer = ranks->racerRanks[i].racer.get();
                 if (!racer) break;
@@ -232,7 +235,8 @@ void RaceUI::UpdateStateTexts() {
                 std::uint64_t k = Key::Mix(Key::Mix(WidgetKey(row), racer), stats->rank);
                 k = Key::Mix(Key::Mix(k, stats->racerDetails.racerName), stats->racerDetails.vehicleName);
                 if (!shown_.RowChanged(shown_.gridRows, i, k)) continue;
-                if (eng::Text* t = row->position.get()) t->SetText(eng::Format::IntTo(stats->rank, shown_.number));
+                if (eng::Text* t = row->position.get())
+                    t->SetText(eng::Format::IntTo(stats->rank, shown_.number));
                 if (eng::Text* t = row->name.get()) t->SetText(stats->racerDetails.racerName);
                 if (eng::Text* t = row->vehicleName.get()) t->SetText(stats->racerDetails.vehicleName);
             }
@@ -252,7 +256,9 @@ void RaceUI::UpdateStateTexts() {
                     const bool mine = stats == player.get();
                     std::uint64_t k = Key::Mix(Key::Mix(Key::Mix(WidgetKey(row), racer), mine), speedTrap);
                     k = Key::Mix(k, stats->racerDetails.racerName);
-                    if (speedTrap) k = Key::Mix(Key::Mix(k, Bits(stats->speedRecord)), std::string_view(VehicleDriveSettings::UnitName()));
+                    if (speedTrap)
+                        k = Key::Mix(Key::Mix(k, Bits(stats->speedRecord)),
+                                     std::string_view(VehicleDriveSettings::UnitName()));
                     if (!shown_.RowChanged(shown_.standingRows, i, k)) continue;
                     const eng::Color colour = mine ? racingUI.playerColor : racingUI.normalColor;
                     if (eng::Text* t = row->name.get()) {
@@ -301,7 +307,8 @@ void RaceUI::UpdateVehicleReadouts() {
         if (!v.gearText3D) v.gearText3D = FindTextMesh("3DGearText");
     }
 
-    const std::uint64_t speedKey = Key::Mix(Key::Mix(Key::Mix(Key::kSeed, r.present), r.whole), std::string_view(r.unit));
+    const std::uint64_t speedKey =
+        Key::Mix(Key::Mix(Key::Mix(Key::kSeed, r.present), r.whole), std::string_view(r.unit));
     const std::uint64_t gearKey = Key::Mix(Key::Mix(Key::kSeed, r.present), r.gear);
     auto speedText = [&] {
         Line l(shown_.line);
@@ -323,8 +330,8 @@ void RaceUI::UpdateVehicleReadouts() {
         if (shown_.Changed(Key::Gear3D, Key::Mix(gearKey, t))) t->SetText(gearText());
 
     const float ratio = (!r.present || v.maxNeedleAngle == 0) ? 0.0f : r.speed / v.maxNeedleAngle;
-    v.needleRotation = v.minNeedleAngle +
-                       (v.maxNeedleAngle - v.minNeedleAngle) * eng::Mathf::Clamp01(ratio * v.rotationMultiplier);
+    v.needleRotation = v.minNeedleAngle + (v.maxNeedleAngle - v.minNeedleAngle) *
+                                              eng::Mathf::Clamp01(ratio * v.rotationMultiplier);
     if (eng::RectTransform* needle = v.needle.get()) {
         if (shown_.Changed(Key::Needle, Key::Mix(WidgetKey(needle), Bits(v.needleRotation)))) {
             eng::Transform& t = needle->gameObject().transform();

@@ -198,7 +198,9 @@ TEST(FormatParse, FloatsRejectJunkAndNonFinite) {
 // The buffer forms give the same text as the string forms, inside the caller's buffer.
 TEST(FormatTo, SameTextInTheCallersBuffer) {
     char buf[64];
-    auto inBuf = [&](std::string_view v) { return v.empty() || (v.data() >= buf && v.data() < buf + sizeof buf); };
+    auto inBuf = [&](std::string_view v) {
+        return v.empty() || (v.data() >= buf && v.data() < buf + sizeof buf);
+    };
     const double numbers[] = {0, 2.5, -2.5, 12500, -1234567.5, 999999.5, 1.005, 0.125, -0.001, 1e15, 7e-6};
     for (double d : numbers) {
         EXPECT_EQ(Format::N0To(d, buf), Format::N0(d)) << d;

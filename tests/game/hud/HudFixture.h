@@ -67,9 +67,9 @@ inline game::RacerInfoUI* MakeRow(const std::string& name, eng::Transform* paren
 
 struct HudOptions {
     int racers = 4;
-    int rows = 8;                  // rows of the grid, standings and result lists
-    bool widgets = true;           // the HUD widgets; false: a RaceUI with none
-    bool lightDrive = false;       // the player drives a LightDrive instead of the test drive
+    int rows = 8;             // rows of the grid, standings and result lists
+    bool widgets = true;      // the HUD widgets; false: a RaceUI with none
+    bool lightDrive = false;  // the player drives a LightDrive instead of the test drive
     bool raceUI = true;
     std::function<void(game::RaceManager&)> settings = nullptr;
 };
@@ -106,7 +106,8 @@ protected:
 
     game::RaceManager& LoadHud(const HudOptions& o = {}) {
         const bool light = o.lightDrive;
-        eng::Resources::RegisterTemplate("Hud/Player", [light] { return MakeRacer("Player", "Player", light); });
+        eng::Resources::RegisterTemplate("Hud/Player",
+                                         [light] { return MakeRacer("Player", "Player", light); });
         for (int i = 0; i < 8; ++i)
             eng::Resources::RegisterTemplate("Hud/Opponent" + std::to_string(i), [i] {
                 return MakeRacer("Opponent" + std::to_string(i), "Opponent", false);
@@ -116,7 +117,8 @@ protected:
                 auto* route = eng::GameObject::Create("Route");
                 for (int i = 0; i < 16; ++i) {
                     const float a = 6.2831853f * static_cast<float>(i) / 16.0f;
-                    auto* w = eng::GameObject::Create("Waypoint " + std::to_string(i + 1), &route->transform());
+                    auto* w =
+                        eng::GameObject::Create("Waypoint " + std::to_string(i + 1), &route->transform());
                     w->transform().SetPosition({60.0f * std::sin(a), 0.5f, -60.0f * std::cos(a)});
                 }
                 route->AddComponent<game::WaypointCircuit>();
@@ -173,7 +175,8 @@ protected:
         r.finishedText = text("Finished", &inner->transform());
         eng::GameObject* standings = eng::UIFactory::CreateObject("Standings", p);
         for (int i = 0; i < o.rows; ++i)
-            r.inRaceStandings.emplace_back(MakeRow("Standing " + std::to_string(i + 1), &standings->transform()));
+            r.inRaceStandings.emplace_back(
+                MakeRow("Standing " + std::to_string(i + 1), &standings->transform()));
 
         eng::GameObject* gridPanel = eng::UIFactory::CreateObject("GridPanel", &canvas->transform());
         for (int i = 0; i < o.rows; ++i)

@@ -94,7 +94,8 @@ TEST_F(HudFixture, HudEchoesTheRaceLogLines) {
         {[](game::RaceUI& u) { u.RaceInfo("Final Lap!", 2, eng::Color::white()); }, "Race info: Final Lap!"},
         {[](game::RaceUI& u) { u.ShowRaceInfo("New best time!", 2, eng::Color::white()); },
          "Race info: New best time!"},
-        {[](game::RaceUI& u) { u.SetFinishedText("RACE COMPLETED"); }, "Finished: Hud Track, Circuit, 3 laps"},
+        {[](game::RaceUI& u) { u.SetFinishedText("RACE COMPLETED"); },
+         "Finished: Hud Track, Circuit, 3 laps"},
     };
     LoadHud();
     RunFrames(2);

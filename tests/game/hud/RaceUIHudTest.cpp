@@ -108,7 +108,8 @@ TEST_F(HudFixture, StandingsNamesAndColours) {
     for (const Case& c : cases) {
         race->raceType = c.type;
         game::VehicleDriveSettings::units = c.units;
-        for (const auto& e : ranks->racerRanks) e.racer->GetComponent<game::Statistics>()->speedRecord = 123.5f;
+        for (const auto& e : ranks->racerRanks)
+            e.racer->GetComponent<game::Statistics>()->speedRecord = 123.5f;
         ui->Update();
         for (int i = 0; i < 4; ++i) {
             const auto* stats = ranks->racerRanks[i].racer->GetComponent<game::Statistics>();
@@ -130,9 +131,9 @@ TEST_F(HudFixture, StartingGridRowsBoundedByRacersAndRows) {
         int racers, rows;
     };
     for (const Case c : {Case{4, 8}, Case{6, 2}}) {
-        LoadHud({.racers = c.racers,
-                 .rows = c.rows,
-                 .settings = [](RaceManager& rm) { rm.showStartingGrid = true; }});
+        LoadHud({.racers = c.racers, .rows = c.rows, .settings = [](RaceManager& rm) {
+                     rm.showStartingGrid = true;
+                 }});
         RunFrames(2);
         ASSERT_EQ(race->raceState, RaceManager::RaceState::StartingGrid);
         ui->Update();
@@ -177,9 +178,12 @@ TEST_F(HudFixture, SpeedGearAndNeedle) {
     const float m = -20 + 240 * (100.0f / 220.0f * 0.85f);  // about 72.7
     const Case cases[] = {
         {100, 3, 220, game::VehicleDriveSettings::Units::KMH, "100KMH", "3", m},
-        {87.4f, 2, 220, game::VehicleDriveSettings::Units::KMH, "87KMH", "2", -20 + 240 * (87.4f / 220 * 0.85f)},
-        {86.5f, 2, 220, game::VehicleDriveSettings::Units::MPH, "86MPH", "2", -20 + 240 * (86.5f / 220 * 0.85f)},
-        {-12.2f, -1, 220, game::VehicleDriveSettings::Units::KMH, "12KMH", "-1", -20 + 240 * (12.2f / 220 * 0.85f)},
+        {87.4f, 2, 220, game::VehicleDriveSettings::Units::KMH, "87KMH", "2",
+         -20 + 240 * (87.4f / 220 * 0.85f)},
+        {86.5f, 2, 220, game::VehicleDriveSettings::Units::MPH, "86MPH", "2",
+         -20 + 240 * (86.5f / 220 * 0.85f)},
+        {-12.2f, -1, 220, game::VehicleDriveSettings::Units::KMH, "12KMH", "-1",
+         -20 + 240 * (12.2f / 220 * 0.85f)},
         {500, 6, 220, game::VehicleDriveSettings::Units::KMH, "500KMH", "6", 220},  // pinned at the end
         {100, 3, 0, game::VehicleDriveSettings::Units::KMH, "100KMH", "3", -20},    // no range: at the start
     };
