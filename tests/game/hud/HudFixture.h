@@ -24,6 +24,7 @@
 #include "game/race/route/WaypointCircuit.h"
 #include "game/race/track/SpawnpointContainer.h"
 #include "game/vehicles/LightDrive.h"
+#include "game/vehicles/Motorbike_Controller.h"
 #include "game/vehicles/VehicleDrive.h"
 #include "game/vehicles/VehicleDriveSettings.h"
 #include "tests/support/EngineTest.h"
@@ -67,9 +68,9 @@ inline game::RacerInfoUI* MakeRow(const std::string& name, eng::Transform* paren
 
 struct HudOptions {
     int racers = 4;
-    int rows = 8;             // rows of the grid, standings and result lists
-    bool widgets = true;      // the HUD widgets; false: a RaceUI with none
-    bool lightDrive = false;  // the player drives a LightDrive instead of the test drive
+    int rows = 8;                                             // rows of the grid, standings and result lists
+    bool widgets = true;                                      // the HUD widgets; false: a RaceUI with none
+    enum class Ride { Test, Light, Bike } ride = Ride::Test;  // what the player drives
     bool raceUI = true;
     std::function<void(game::RaceManager&)> settings = nullptr;
 };
@@ -91,11 +92,14 @@ protected:
         eng::PreferenceStore::Close();
     }
 
-    static eng::GameObject* MakeRacer(const std::string& name, const std::string& tag, bool light) {
+    static eng::GameObject* MakeRacer(const std::string& name, const std::string& tag,
+                                      HudOptions::Ride ride) {
         auto* go = eng::GameObject::Create(name);
         go->SetTag(tag);
-        if (light)
+        if (ride == HudOptions::Ride::Light)
             go->AddComponent<game::LightDrive>();
+        else if (ride == HudOptions::Ride::Bike)
+            go->AddComponent<game::Motorbike_Controller>();
         else
             go->AddComponent<HudDrive>();
         go->AddComponent<game::Statistics>();
@@ -105,12 +109,12 @@ protected:
     }
 
     game::RaceManager& LoadHud(const HudOptions& o = {}) {
-        const bool light = o.lightDrive;
+        const HudOptions::Ride ride = o.ride;
         eng::Resources::RegisterTemplate("Hud/Player",
-                                         [light] { return MakeRacer("Player", "Player", light); });
+                                         [ride] { return MakeRacer("Player", "Player", ride); });
         for (int i = 0; i < 8; ++i)
             eng::Resources::RegisterTemplate("Hud/Opponent" + std::to_string(i), [i] {
-                return MakeRacer("Opponent" + std::to_string(i), "Opponent", false);
+                return MakeRacer("Opponent" + std::to_string(i), "Opponent", HudOptions::Ride::Test);
             });
         LoadScene(
             [&](eng::Scene&) {

@@ -209,7 +209,7 @@ TEST_F(HudFixture, SpeedGearAndNeedle) {
 }
 
 TEST_F(HudFixture, LightDriveShowsItsUnitAndNitro) {
-    LoadHud({.lightDrive = true});
+    LoadHud({.ride = HudOptions::Ride::Light});
     RunFrames(2);
     auto* light = eng::GameObject::FindWithTag("Player")->GetComponent<game::LightDrive>();
     ASSERT_NE(light, nullptr);
@@ -219,6 +219,23 @@ TEST_F(HudFixture, LightDriveShowsItsUnitAndNitro) {
     EXPECT_EQ(ui->vehicleUI.currentSpeed->text(), "0MPH");
     EXPECT_TRUE(ui->vehicleUI.nitroBar->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(ui->vehicleUI.nitroBar->fillAmount(), 0.4f);
+}
+
+TEST_F(HudFixture, MotorbikeShowsItsSpeedGearAndNitro) {
+    LoadHud({.ride = HudOptions::Ride::Bike});
+    RunFrames(2);
+    auto* bike = eng::GameObject::FindWithTag("Player")->GetComponent<game::Motorbike_Controller>();
+    ASSERT_NE(bike, nullptr);
+    bike->currentSpeed = 63;
+    bike->currentGear = 2;
+    bike->nitroCapacity = 0.7f;
+    bike->speedUnit = game::Motorbike_Controller::SpeedUnit::MPH;
+    ui->Update();
+    EXPECT_EQ(ui->vehicleUI.currentSpeed->text(), "63MPH");
+    EXPECT_EQ(ui->vehicleUI.currentGear->text(), "2");
+    EXPECT_TRUE(ui->vehicleUI.nitroBar->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(ui->vehicleUI.nitroBar->fillAmount(), 0.7f);
+    EXPECT_NEAR(ui->vehicleUI.needleRotation, -20 + 240 * (63.0f / 220 * 0.85f), 1e-3f);
 }
 
 // The named 3-D texts are found when they turn up, looked for at most once a second meanwhile.
