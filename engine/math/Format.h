@@ -43,7 +43,7 @@ struct Format {
 
     // The same forms written into a caller's buffer, for texts rebuilt often: they allocate nothing
     // and return the part of `out` written. A result longer than `out` is cut to fit; 32 chars hold
-    // every time, whole number and float text (Fixed of a huge value may need more).
+    // every Int, Float and Time text and N0 below 1e23 (N0 and Fixed of huge values need more).
     static std::string_view N0To(double value, std::span<char> out);
     static std::string_view N0IntTo(std::int64_t value, std::span<char> out);
     static std::string_view FixedTo(double value, int decimals, std::span<char> out);
