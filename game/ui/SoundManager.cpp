@@ -101,17 +101,9 @@ void SoundManager::PlaySoundAtLocation(const std::string& name, eng::Vector3 pos
 
 void SoundManager::PlayClip(const std::shared_ptr<eng::AudioClip>& clip, eng::Vector3 position, float volume,
                             float minDistance) {
-    if (!clip) return;
-    eng::GameObject* go = eng::GameObject::Create("One shot audio");
-    go->transform().SetPosition(position);
-    auto* source = go->AddComponent<eng::AudioSource>();
-    source->SetPlayOnAwake(false);
-    source->SetClip(clip);
-    source->SetSpatialBlend(1.0f);
-    source->SetVolume(volume);
-    source->SetMinDistance(minDistance);
-    source->Play();
-    eng::Object::Destroy(go, clip->length());
+    // "One shot audio", fully positional, gone when the clip ends (also on a paused screen).
+    if (eng::AudioSource* source = eng::AudioSource::PlayClipAtPoint(clip, position, volume))
+        source->SetMinDistance(minDistance);
 }
 
 void SoundManager::PlayAdditionalSound(int index) {
