@@ -5,6 +5,7 @@
 
 #include "content/geometry/MeshData.h"
 #include "content/kit/SceneKit.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Material.h"
@@ -37,15 +38,35 @@ void TwoSided(MeshData& m, Vector3 a, Vector3 b, Vector3 c) {
     m.AddFlatTriangle(a, c, b, Color::white());
 }
 
-eng::TextMesh* Label(const char* name, GameObject& parent, Vector3 at, float size, Color colour,
-                     eng::TextAnchor anchor) {
-    GameObject* go = GameObject::Create(name, &parent.transform());
-    go->transform().SetLocalPosition(at);
-    auto* text = go->AddComponent<eng::TextMesh>();
+// A dark copy of a text just behind it, so the tag reads against bright sand and sky alike.
+class TextShadow : public eng::Behaviour {
+public:
+    eng::Ref<eng::TextMesh> source;
+    void LateUpdate() override {
+        const eng::TextMesh* from = source.get();
+        auto* self = GetComponent<eng::TextMesh>();
+        if (from && self && self->text() != from->text()) self->SetText(from->text());
+    }
+};
+
+eng::TextMesh* Styled(GameObject& go, float size, Color colour, eng::TextAnchor anchor) {
+    auto* text = go.AddComponent<eng::TextMesh>();
     text->characterSize = size;
     text->fontSize = 64;
     text->anchor = anchor;
     text->SetColor(colour);
+    return text;
+}
+
+eng::TextMesh* Label(const char* name, GameObject& parent, Vector3 at, float size, Color colour,
+                     eng::TextAnchor anchor) {
+    GameObject* go = GameObject::Create(name, &parent.transform());
+    go->transform().SetLocalPosition(at);
+    eng::TextMesh* text = Styled(*go, size, colour, anchor);
+    GameObject* shadow = GameObject::Create("Shadow", &go->transform());
+    shadow->transform().SetLocalPosition({size * 0.05f, -size * 0.05f, 0.02f});
+    Styled(*shadow, size, Color(0.05f, 0.04f, 0.03f, 0.85f), anchor);
+    shadow->AddComponent<TextShadow>()->source = text;
     return text;
 }
 
@@ -55,10 +76,10 @@ GameObject* BuildName() {
     GameObject* root = GameObject::Create("RacerName");
     auto* label = root->AddComponent<game::RacerName>();
     label->positionOffset = {0.0f, 3.4f, 0.0f};  // clear of the tall trucks' roofs
-    label->racerName = Label("Name", *root, {0.0f, 0.42f, 0.0f}, 0.5f, Color::white(), eng::TextAnchor::MiddleCenter);
-    label->racerPosition = Label("Position", *root, {-0.12f, 0.0f, 0.0f}, 0.42f, game::GameTheme::primary,
+    label->racerName = Label("Name", *root, {0.0f, 0.5f, 0.0f}, 0.55f, Color::white(), eng::TextAnchor::MiddleCenter);
+    label->racerPosition = Label("Position", *root, {-0.15f, 0.0f, 0.0f}, 0.5f, game::GameTheme::primary,
                                  eng::TextAnchor::MiddleRight);
-    label->racerDistance = Label("Distance", *root, {0.12f, 0.0f, 0.0f}, 0.36f, Color(0.85f, 0.87f, 0.9f, 1.0f),
+    label->racerDistance = Label("Distance", *root, {0.15f, 0.0f, 0.0f}, 0.45f, Color(0.88f, 0.9f, 0.93f, 1.0f),
                                  eng::TextAnchor::MiddleLeft);
     return root;
 }

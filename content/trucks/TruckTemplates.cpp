@@ -50,7 +50,7 @@ void AddImpactSound(GameObject& truck) {
 
 // A thick orange arrow over the cab that turns towards the next waypoint once the race is on.
 void AddWaypointArrow(GameObject& truck, float roofHeight) {
-    const float h = 0.7f, w = 0.55f, t = 0.08f;
+    const float h = 0.56f, w = 0.44f, t = 0.07f;
     const eng::Vector3 outline[] = {{0.0f, 0.0f, h}, {w, 0.0f, -h}, {0.0f, 0.0f, -h * 0.4f}, {-w, 0.0f, -h}};
     const eng::Vector3 up{0.0f, t, 0.0f};
     MeshData m;
@@ -66,8 +66,11 @@ void AddWaypointArrow(GameObject& truck, float roofHeight) {
     }
     auto paint = std::make_shared<eng::Material>("Unlit/Color", "WaypointArrow");
     paint->SetColor({1.0f, 0.55f, 0.1f, 1.0f});
-    GameObject* arrow = SceneKit::Drawn("WaypointArrow", &truck.transform(), m, {paint}, false);
-    arrow->transform().SetLocalPosition({0.0f, roofHeight + 1.3f, 0.0f});
+    GameObject* arrow = GameObject::Create("WaypointArrow", &truck.transform());
+    arrow->transform().SetLocalPosition({0.0f, roofHeight + 0.9f, 0.0f});
+    // Nose up, so the chase camera just behind and above sees its face rather than its edge.
+    GameObject* shape = SceneKit::Drawn("Shape", &arrow->transform(), m, {paint}, false);
+    shape->transform().SetLocalRotation(eng::Quaternion::Euler(-50.0f, 0.0f, 0.0f));
     arrow->SetActive(false);  // shown from the start signal
     truck.AddComponent<game::WaypointArrow>();
 }
