@@ -4,7 +4,6 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/store/PreferenceStore.h"
 
 namespace game {
@@ -57,7 +56,7 @@ void SoundManager::NewRandomTrack() {
     int pick = 0;
     if (n > 1) {
         // One draw from the others, so it always ends and never repeats the track just heard.
-        pick = eng::Random::Range(0, n - 1);
+        pick = rng_.Range(0, n - 1);
         if (pick >= lastIndex) ++pick;
     }
     trackIndex = pick;

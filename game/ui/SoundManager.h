@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 
@@ -55,6 +57,10 @@ public:
                   float minDistance);
     void PlayAdditionalSound(int index);  // out of range: nothing
     void SetVolume();
+
+private:
+    // Its own dice: the music's turns must not shift the game's shared random sequence.
+    eng::RandomGenerator rng_{std::random_device{}()};
 };
 
 }  // namespace game

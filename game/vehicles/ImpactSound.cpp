@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
@@ -23,6 +24,10 @@ void ImpactSound::OnCollisionEnter(const eng::Collision& collision) {
     const float speed = collision.relativeVelocity.magnitude();
     const Strength strength = StrengthFor(speed);
     if (strength == Strength::None) return;
+    // Two trucks meeting both hear the hit: the one made first plays it for the pair.
+    if (const eng::GameObject* other = collision.gameObject.get())
+        if (const auto* theirs = other->GetComponentInParent<ImpactSound>())
+            if (theirs != this && theirs->GetInstanceID() < GetInstanceID()) return;
     const float now = eng::Time::time();
     if (now - lastPlayed_ < cooldown) return;
     const auto& clip = clips[static_cast<size_t>(strength)];

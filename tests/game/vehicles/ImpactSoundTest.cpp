@@ -91,6 +91,30 @@ TEST_F(ImpactSoundTest, HarderHitsPlayHeavierLouderSoundsAtTheContact) {
     }
 }
 
+TEST_F(ImpactSoundTest, TwoTrucksMeetingMakeOneSound) {
+    ImpactSound* block = nullptr;
+    GameObject* other = nullptr;
+    LoadScene([&](eng::Scene&) {
+        GameObject::Create("Listener")->AddComponent<eng::AudioListener>();
+        GameObject* sm = GameObject::Create("SoundManager");
+        sm->AddComponent<eng::AudioSource>()->SetPlayOnAwake(false);
+        sm->AddComponent<game::SoundManager>();
+        for (float z : {0.0f, 4.0f}) {
+            GameObject* go = GameObject::Create(z == 0.0f ? "Block" : "Other");
+            go->transform().SetPosition({0.0f, 0.0f, z});
+            go->AddComponent<eng::Rigidbody>()->SetUseGravity(false);
+            go->AddComponent<eng::BoxCollider>()->SetSize({1.0f, 1.0f, 1.0f});
+            block = go->AddComponent<ImpactSound>();
+            block->clips = {Tone("light"), Tone("medium"), Tone("heavy")};
+            other = go;
+        }
+    });
+    GameObject::Find("Block")->GetComponent<eng::Rigidbody>()->SetVelocity({0.0f, 0.0f, 12.0f});
+    other->GetComponent<eng::Rigidbody>()->SetVelocity({0.0f, 0.0f, -2.0f});
+    RunFrames(20);  // they meet at about 0.2 s; each sound lasts 0.5 s
+    EXPECT_EQ(Shots().size(), 1u);
+}
+
 TEST_F(ImpactSoundTest, TheVolumeRisesFromAFifthToFull) {
     ImpactSound sound;
     struct Case {
