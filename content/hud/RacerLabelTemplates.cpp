@@ -76,11 +76,12 @@ GameObject* BuildName() {
     GameObject* root = GameObject::Create("RacerName");
     auto* label = root->AddComponent<game::RacerName>();
     label->positionOffset = {0.0f, 3.4f, 0.0f};  // clear of the tall trucks' roofs
-    label->racerName = Label("Name", *root, {0.0f, 0.5f, 0.0f}, 0.55f, Color::white(), eng::TextAnchor::MiddleCenter);
+    label->racerName =
+        Label("Name", *root, {0.0f, 0.5f, 0.0f}, 0.55f, Color::white(), eng::TextAnchor::MiddleCenter);
     label->racerPosition = Label("Position", *root, {-0.15f, 0.0f, 0.0f}, 0.5f, game::GameTheme::primary,
                                  eng::TextAnchor::MiddleRight);
-    label->racerDistance = Label("Distance", *root, {0.15f, 0.0f, 0.0f}, 0.45f, Color(0.88f, 0.9f, 0.93f, 1.0f),
-                                 eng::TextAnchor::MiddleLeft);
+    label->racerDistance = Label("Distance", *root, {0.15f, 0.0f, 0.0f}, 0.45f,
+                                 Color(0.88f, 0.9f, 0.93f, 1.0f), eng::TextAnchor::MiddleLeft);
     return root;
 }
 
@@ -92,7 +93,8 @@ GameObject* BuildPointer(const char* name, bool player) {
     auto edge = Flat(Color(0.02f, 0.02f, 0.03f, 1.0f), "MinimapEdge");
     GameObject* shape = GameObject::Create("Arrow", &root->transform());  // scaled to the map
     if (player) shape->transform().SetLocalScale(Vector3::one() * kPlayerScale);
-    GameObject* f = SceneKit::Drawn("Fill", &shape->transform(), RacerLabelTemplates::MapArrow(1.0f), {fill}, false);
+    GameObject* f =
+        SceneKit::Drawn("Fill", &shape->transform(), RacerLabelTemplates::MapArrow(1.0f), {fill}, false);
     GameObject* e =
         SceneKit::Drawn("Edge", &shape->transform(), RacerLabelTemplates::MapArrow(1.45f), {edge}, false);
     e->transform().SetLocalPosition({0.0f, -0.5f, -0.08f});
@@ -119,8 +121,10 @@ MeshData RacerLabelTemplates::MapArrow(float length) {
 RacerLabelTemplates RacerLabelTemplates::Build() {
     RacerLabelTemplates t;
     t.racerName = Template("RaceLabels/RacerName", BuildName);
-    t.playerPointer = Template("RaceLabels/PlayerPointer", [] { return BuildPointer("PlayerPointer", true); });
-    t.opponentPointer = Template("RaceLabels/OpponentPointer", [] { return BuildPointer("OpponentPointer", false); });
+    t.playerPointer =
+        Template("RaceLabels/PlayerPointer", [] { return BuildPointer("PlayerPointer", true); });
+    t.opponentPointer =
+        Template("RaceLabels/OpponentPointer", [] { return BuildPointer("OpponentPointer", false); });
     return t;
 }
 
@@ -129,11 +133,13 @@ void RacerLabelTemplates::FitToMap(float planeHeight, float groundHeight, float 
     for (auto [pointer, lift, scale] : {std::tuple{playerPointer, kPlayerLift, kPlayerScale},
                                         std::tuple{opponentPointer, kOpponentLift, 1.0f}}) {
         if (!pointer) continue;
-        if (auto* p = pointer->GetComponent<game::RacerPointer>()) p->height = planeHeight + lift - groundHeight;
+        if (auto* p = pointer->GetComponent<game::RacerPointer>())
+            p->height = planeHeight + lift - groundHeight;
         if (eng::Transform* shape = pointer->transform().Find("Arrow")) {
             shape->SetLocalScale(Vector3::one() * (size * scale));
             // The rim sits half a metre under the fill whatever the arrow's size.
-            if (eng::Transform* edge = shape->Find("Edge")) edge->SetLocalPosition({0.0f, -0.5f / (size * scale), -0.08f});
+            if (eng::Transform* edge = shape->Find("Edge"))
+                edge->SetLocalPosition({0.0f, -0.5f / (size * scale), -0.08f});
         }
     }
 }

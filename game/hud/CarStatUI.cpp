@@ -16,7 +16,9 @@ int CarStatUI::ShownSpeed(float metresPerSecond) {
     return 2 * static_cast<int>(std::floor(metresPerSecond * 1.60934f));
 }
 
-void CarStatUI::Awake() { instance = this; }
+void CarStatUI::Awake() {
+    instance = this;
+}
 
 void CarStatUI::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -37,7 +39,8 @@ void CarStatUI::Update() {
     if (!text) {
         if (now < nextLookup_) return;
         nextLookup_ = now + 1.0f;
-        if (eng::GameObject* go = eng::GameObject::FindWithTag("Time")) SpeedText = go->GetComponent<eng::TextMesh>();
+        if (eng::GameObject* go = eng::GameObject::FindWithTag("Time"))
+            SpeedText = go->GetComponent<eng::TextMesh>();
         return;
     }
     const eng::Rigidbody* body = playerRB.get();

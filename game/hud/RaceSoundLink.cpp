@@ -6,7 +6,9 @@
 
 namespace game {
 
-SoundManager* RaceSoundLink::Manager() const { return GetComponent<SoundManager>(); }
+SoundManager* RaceSoundLink::Manager() const {
+    return GetComponent<SoundManager>();
+}
 
 // In Awake: the race manager reads the music start in its own Start.
 void RaceSoundLink::Awake() {
@@ -30,7 +32,8 @@ RaceLinks::Sounds::MusicStart RaceSoundLink::musicStart() const {
 }
 
 void RaceSoundLink::SetMusicStart(MusicStart start) {
-    if (SoundManager* m = Manager()) m->musicStart = static_cast<SoundManager::MusicStart>(static_cast<int>(start));
+    if (SoundManager* m = Manager())
+        m->musicStart = static_cast<SoundManager::MusicStart>(static_cast<int>(start));
 }
 
 void RaceSoundLink::StartMusic() {
@@ -42,10 +45,18 @@ void RaceSoundLink::PlayDefaultSound(DefaultSound s) {
     if (!m) return;
     const SoundManager::DefaultSounds& d = m->defaultSounds;
     switch (s) {
-        case DefaultSound::Countdown: m->PlayDefaultSound(d.countdownSound); break;
-        case DefaultSound::StartRace: m->PlayDefaultSound(d.startRaceSound); break;
-        case DefaultSound::Checkpoint: m->PlayDefaultSound(d.checkpointSound); break;
-        case DefaultSound::SpeedTrap: m->PlayDefaultSound(d.speedTrapSound); break;
+        case DefaultSound::Countdown:
+            m->PlayDefaultSound(d.countdownSound);
+            break;
+        case DefaultSound::StartRace:
+            m->PlayDefaultSound(d.startRaceSound);
+            break;
+        case DefaultSound::Checkpoint:
+            m->PlayDefaultSound(d.checkpointSound);
+            break;
+        case DefaultSound::SpeedTrap:
+            m->PlayDefaultSound(d.speedTrapSound);
+            break;
     }
 }
 

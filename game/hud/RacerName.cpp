@@ -18,7 +18,8 @@ void RacerName::Initialize() {
     eng::Transform& t = racer->transform();
     const eng::Vector3 f = t.forward();
     const float yaw = std::atan2(f.x, f.z) * eng::Mathf::Rad2Deg;
-    transform().SetPositionAndRotation(t.position() + positionOffset, eng::Quaternion::Euler(0.0f, yaw, 0.0f));
+    transform().SetPositionAndRotation(t.position() + positionOffset,
+                                       eng::Quaternion::Euler(0.0f, yaw, 0.0f));
     transform().SetParent(&t, true);
     target_stats = racer->GetComponent<Statistics>();
     player = eng::GameObject::FindWithTag("Player");

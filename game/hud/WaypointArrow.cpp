@@ -43,8 +43,8 @@ void WaypointArrow::Update() {
     eng::Vector3 to = next->transform().position() - t.position();
     to.y = 0.0f;
     if (to.sqrMagnitude() < 1e-6f) return;
-    const eng::Quaternion turned =
-        eng::Quaternion::Slerp(t.rotation(), eng::Quaternion::LookRotation(to), eng::Time::deltaTime() * rotateSpeed);
+    const eng::Quaternion turned = eng::Quaternion::Slerp(t.rotation(), eng::Quaternion::LookRotation(to),
+                                                          eng::Time::deltaTime() * rotateSpeed);
     t.SetRotation(eng::Quaternion::Euler(0.0f, turned.eulerAngles().y, 0.0f));
 }
 

@@ -16,7 +16,9 @@ ImpactSound::Strength ImpactSound::StrengthFor(float speed) const {
     return speed < heavySpeed ? Strength::Medium : Strength::Heavy;
 }
 
-float ImpactSound::VolumeFor(float speed) const { return std::clamp((speed - minSpeed) / 14.0f, 0.2f, 1.0f); }
+float ImpactSound::VolumeFor(float speed) const {
+    return std::clamp((speed - minSpeed) / 14.0f, 0.2f, 1.0f);
+}
 
 void ImpactSound::OnCollisionEnter(const eng::Collision& collision) {
     SoundManager* manager = SoundManager::instance;

@@ -17,10 +17,10 @@ public:
     enum class Strength { None = -1, Light = 0, Medium = 1, Heavy = 2 };
 
     std::array<std::shared_ptr<eng::AudioClip>, 3> clips;  // light, medium, heavy
-    float minSpeed = 4.0f;     // m/s of relative speed below which nothing sounds
-    float mediumSpeed = 9.0f;  // m/s from which the medium clip plays
-    float heavySpeed = 18.0f;  // m/s from which the heavy clip plays
-    float cooldown = 0.15f;    // s between two sounds, so a scrape is not a machine gun
+    float minSpeed = 4.0f;                                 // m/s of relative speed below which nothing sounds
+    float mediumSpeed = 9.0f;                              // m/s from which the medium clip plays
+    float heavySpeed = 18.0f;                              // m/s from which the heavy clip plays
+    float cooldown = 0.15f;  // s between two sounds, so a scrape is not a machine gun
 
     void OnCollisionEnter(const eng::Collision& collision) override;
 

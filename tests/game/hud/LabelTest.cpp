@@ -73,11 +73,11 @@ TEST_F(LabelTest, ANameTagShowsOnlyForTheRightRacerNearAndAheadWhileRacing) {
     using Mode = RacerName::DisplayMode;
     const NameCase cases[] = {
         {Mode::OnlyRankAhead, 4, 3, {0, 0, 20}, RaceState::Racing, true},
-        {Mode::OnlyRankAhead, 4, 2, {0, 0, 20}, RaceState::Racing, false},    // not the one just ahead
+        {Mode::OnlyRankAhead, 4, 2, {0, 0, 20}, RaceState::Racing, false},  // not the one just ahead
         {Mode::OnlyRankAhead, 4, 5, {0, 0, 20}, RaceState::Racing, false},
-        {Mode::OnlyRankAhead, 4, 3, {0, 0, -20}, RaceState::Racing, false},   // behind the player
-        {Mode::OnlyRankAhead, 4, 3, {0, 0, 31}, RaceState::Racing, false},    // too far
-        {Mode::OnlyRankAhead, 4, 3, {18, 0, 24}, RaceState::Racing, true},    // 30 m exactly
+        {Mode::OnlyRankAhead, 4, 3, {0, 0, -20}, RaceState::Racing, false},  // behind the player
+        {Mode::OnlyRankAhead, 4, 3, {0, 0, 31}, RaceState::Racing, false},   // too far
+        {Mode::OnlyRankAhead, 4, 3, {18, 0, 24}, RaceState::Racing, true},   // 30 m exactly
         {Mode::AlwaysDisplay, 4, 2, {0, 0, 20}, RaceState::Racing, true},
         {Mode::AlwaysDisplay, 4, 7, {-10, 0, 5}, RaceState::Racing, true},
         {Mode::AlwaysDisplay, 4, 7, {-10, 0, -5}, RaceState::Racing, false},
@@ -87,8 +87,8 @@ TEST_F(LabelTest, ANameTagShowsOnlyForTheRightRacerNearAndAheadWhileRacing) {
         {Mode::AlwaysDisplay, 4, 2, {0, 0, 20}, RaceState::Replay, false},
     };
     for (const NameCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "rank " << c.targetRank << " at " << c.target.x << "," << c.target.z
-                                        << " state " << static_cast<int>(c.state));
+        SCOPED_TRACE(testing::Message() << "rank " << c.targetRank << " at " << c.target.x << ","
+                                        << c.target.z << " state " << static_cast<int>(c.state));
         RacerName* label = nullptr;
         Statistics* target = nullptr;
         LoadScene([&](eng::Scene&) {
@@ -99,8 +99,9 @@ TEST_F(LabelTest, ANameTagShowsOnlyForTheRightRacerNearAndAheadWhileRacing) {
             label = go->AddComponent<RacerName>();
             label->displayMode = c.mode;
             label->positionOffset = Vector3::zero();
-            for (auto [name, slot] : {std::pair{"Position", &label->racerPosition}, std::pair{"Name", &label->racerName},
-                                      std::pair{"Distance", &label->racerDistance}})
+            for (auto [name, slot] :
+                 {std::pair{"Position", &label->racerPosition}, std::pair{"Name", &label->racerName},
+                  std::pair{"Distance", &label->racerDistance}})
                 *slot = GameObject::Create(name, &go->transform())->AddComponent<eng::TextMesh>();
         });
         race->raceState = c.state;
@@ -129,7 +130,8 @@ TEST_F(LabelTest, TheDistanceIsTheWholeMetresAndFollowsThePlayer) {
         GameObject* go = GameObject::Create("RacerName");
         label = go->AddComponent<RacerName>();
         label->positionOffset = Vector3::zero();
-        label->racerDistance = GameObject::Create("Distance", &go->transform())->AddComponent<eng::TextMesh>();
+        label->racerDistance =
+            GameObject::Create("Distance", &go->transform())->AddComponent<eng::TextMesh>();
     });
     race->raceState = RaceState::Racing;
     label->SetTarget(target->gameObject());
@@ -252,7 +254,8 @@ TEST_F(LabelTest, ABlinkIsATriangleWaveInRealTimeAlsoWhilePaused) {
     eng::Time::SetTimeScale(0.0f);
     for (int f = 0; f < 12; ++f) {
         RunFrames(1);
-        EXPECT_NEAR(text->color().a, game::TextAlpha::AlphaAt(eng::Time::realtimeSinceStartup(), 2.0f), 1e-5f);
+        EXPECT_NEAR(text->color().a, game::TextAlpha::AlphaAt(eng::Time::realtimeSinceStartup(), 2.0f),
+                    1e-5f);
     }
     EXPECT_EQ(empty->color().a, 1.0f) << "an empty text is left alone";
     eng::Time::SetTimeScale(1.0f);

@@ -26,8 +26,8 @@ namespace {
 using game::SoundManager;
 
 std::shared_ptr<eng::AudioClip> Tone(const std::string& name, float seconds) {
-    return eng::AudioClip::Create(name, eng::AudioSynth::Tone(eng::AudioSynth::Wave::Sine, 440.0f, seconds, 8000),
-                                  1, 8000);
+    return eng::AudioClip::Create(
+        name, eng::AudioSynth::Tone(eng::AudioSynth::Wave::Sine, 440.0f, seconds, 8000), 1, 8000);
 }
 
 class SoundManagerTest : public test::EngineTest {
@@ -139,7 +139,8 @@ TEST_F(SoundManagerTest, TheListenerTakesTheStoredMasterVolumeOrFull) {
 
 TEST_F(SoundManagerTest, ExtraSoundsPlayByNameFlatOrPositionalAndAJingleIsAlwaysFlat) {
     SoundManager& m = Build([](SoundManager& s) {
-        s.additionalGameSounds = {{"Boom", Tone("b1", 0.4f)}, {"Other", Tone("o", 0.4f)}, {"Boom", Tone("b2", 0.4f)}};
+        s.additionalGameSounds = {
+            {"Boom", Tone("b1", 0.4f)}, {"Other", Tone("o", 0.4f)}, {"Boom", Tone("b2", 0.4f)}};
         s.defaultSounds.countdownSound = Tone("beep", 0.2f);
     });
     RunFrames(1);
@@ -168,7 +169,9 @@ TEST_F(SoundManagerTest, ExtraSoundsByIndexOutsideTheListPlayNothing) {
 }
 
 TEST_F(SoundManagerTest, APositionalOneShotStandsAtItsPointAndGoesWithItsClip) {
-    SoundManager& m = Build([](SoundManager& s) { s.additionalGameSounds = {{"Boom", Tone("b", 0.3f)}, {"Boom", Tone("c", 0.3f)}}; });
+    SoundManager& m = Build([](SoundManager& s) {
+        s.additionalGameSounds = {{"Boom", Tone("b", 0.3f)}, {"Boom", Tone("c", 0.3f)}};
+    });
     RunFrames(1);
     m.PlayClip(Tone("hit", 0.5f), {4.0f, 1.0f, -2.0f}, 0.7f, 4.0f);
     eng::GameObject* shot = eng::GameObject::Find("One shot audio");
@@ -188,7 +191,8 @@ TEST_F(SoundManagerTest, APositionalOneShotStandsAtItsPointAndGoesWithItsClip) {
     eng::GameObject::FindObjectsOfType(shots);
     int at = 0;
     for (const eng::AudioSource* s : shots)
-        if (s->gameObject().name() == "One shot audio" && s->transform().position() == eng::Vector3{1.0f, 2.0f, 3.0f})
+        if (s->gameObject().name() == "One shot audio" &&
+            s->transform().position() == eng::Vector3{1.0f, 2.0f, 3.0f})
             ++at;
     EXPECT_EQ(at, 2);
     m.PlayClip(nullptr, {}, 1.0f, 1.0f);  // no clip: nothing, and no crash

@@ -24,8 +24,8 @@ using eng::Vector3;
 using game::ImpactSound;
 
 std::shared_ptr<eng::AudioClip> Tone(const std::string& name) {
-    return eng::AudioClip::Create(name, eng::AudioSynth::Tone(eng::AudioSynth::Wave::Sine, 200.0f, 0.5f, 8000), 1,
-                                  8000);
+    return eng::AudioClip::Create(
+        name, eng::AudioSynth::Tone(eng::AudioSynth::Wave::Sine, 200.0f, 0.5f, 8000), 1, 8000);
 }
 
 // A block sliding without gravity into a wall, a sound manager in the scene.
@@ -120,7 +120,8 @@ TEST_F(ImpactSoundTest, TheVolumeRisesFromAFifthToFull) {
     struct Case {
         float speed, volume;
     };
-    for (Case c : {Case{4.0f, 0.2f}, Case{8.2f, 0.3f}, Case{11.0f, 0.5f}, Case{18.0f, 1.0f}, Case{40.0f, 1.0f}})
+    for (Case c :
+         {Case{4.0f, 0.2f}, Case{8.2f, 0.3f}, Case{11.0f, 0.5f}, Case{18.0f, 1.0f}, Case{40.0f, 1.0f}})
         EXPECT_NEAR(sound.VolumeFor(c.speed), c.volume, 1e-5f) << c.speed;
     EXPECT_EQ(sound.StrengthFor(3.99f), ImpactSound::Strength::None);
     EXPECT_EQ(sound.StrengthFor(4.0f), ImpactSound::Strength::Light);
