@@ -75,7 +75,7 @@ eng::TextMesh* Label(const char* name, GameObject& parent, Vector3 at, float siz
 GameObject* BuildName() {
     GameObject* root = GameObject::Create("RacerName");
     auto* label = root->AddComponent<game::RacerName>();
-    label->positionOffset = {0.0f, 3.4f, 0.0f};  // clear of the tall trucks' roofs
+    label->positionOffset = {0.0f, 3.9f, 0.0f};  // clear of the tall trucks' roofs
     label->racerName =
         Label("Name", *root, {0.0f, 0.5f, 0.0f}, 0.55f, Color::white(), eng::TextAnchor::MiddleCenter);
     label->racerPosition = Label("Position", *root, {-0.15f, 0.0f, 0.0f}, 0.5f, game::GameTheme::primary,

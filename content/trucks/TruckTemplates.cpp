@@ -50,7 +50,7 @@ void AddImpactSound(GameObject& truck) {
 
 // A thick orange arrow over the cab that turns towards the next waypoint once the race is on.
 void AddWaypointArrow(GameObject& truck, float roofHeight) {
-    const float h = 0.56f, w = 0.44f, t = 0.07f;
+    const float h = 0.48f, w = 0.38f, t = 0.06f;
     const eng::Vector3 outline[] = {{0.0f, 0.0f, h}, {w, 0.0f, -h}, {0.0f, 0.0f, -h * 0.4f}, {-w, 0.0f, -h}};
     const eng::Vector3 up{0.0f, t, 0.0f};
     MeshData m;
@@ -67,7 +67,7 @@ void AddWaypointArrow(GameObject& truck, float roofHeight) {
     auto paint = std::make_shared<eng::Material>("Unlit/Color", "WaypointArrow");
     paint->SetColor({1.0f, 0.55f, 0.1f, 1.0f});
     GameObject* arrow = GameObject::Create("WaypointArrow", &truck.transform());
-    arrow->transform().SetLocalPosition({0.0f, roofHeight + 0.9f, 0.0f});
+    arrow->transform().SetLocalPosition({0.0f, roofHeight + 0.45f, 0.0f});
     // Nose up, so the chase camera just behind and above sees its face rather than its edge.
     GameObject* shape = SceneKit::Drawn("Shape", &arrow->transform(), m, {paint}, false);
     shape->transform().SetLocalRotation(eng::Quaternion::Euler(-50.0f, 0.0f, 0.0f));
