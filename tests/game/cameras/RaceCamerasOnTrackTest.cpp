@@ -18,6 +18,7 @@
 #include "game/cameras/CameraManager.h"
 #include "game/cameras/CinematicCamera.h"
 #include "game/cameras/PlayerCamera.h"
+#include "game/hud/RacerPointer.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RacePreferences.h"
 #include "game/race/Statistics.h"
@@ -74,7 +75,19 @@ TEST_F(RaceCamerasOnTrackTest, EveryTrackHasTheFourCamerasAndOneListener) {
         auto* markers = cams->minimapCamera->GetComponent<content::MinimapMarkers>();
         std::vector<game::Statistics*> racers;
         GameObject::FindObjectsOfType(racers);
-        EXPECT_EQ(markers->markerCount(), racers.size()) << track << ": one minimap arrow a racer";
+        // The race's pointers mark the racers on the map, one each, where the map's lens sees them.
+        EXPECT_EQ(markers->markerCount(), 0u) << track;
+        std::vector<game::RacerPointer*> pointers;
+        GameObject::FindObjectsOfType(pointers);
+        EXPECT_EQ(pointers.size(), racers.size()) << track << ": one minimap arrow a racer";
+        const eng::Camera* map = cams->minimapCamera.get();
+        const float lens = map->transform().position().y;
+        for (const game::RacerPointer* p : pointers) {
+            EXPECT_EQ(p->gameObject().layer(), content::MinimapMarkers::kLayer) << track;
+            const float depth = lens - p->transform().position().y;
+            EXPECT_GT(depth, map->nearClipPlane) << track;
+            EXPECT_LT(depth, map->farClipPlane) << track;
+        }
         auto* chase = cams->playerCamera->GetComponent<PlayerCamera>();
         EXPECT_GE(chase->fixedCamPosition.size(), 2u) << track << ": the truck's bonnet and seat";
         auto listeners = Listeners();
