@@ -11,6 +11,7 @@
 #include "content/scene/ArenaScene.h"
 #include "content/scene/DriveControlsPreview.h"
 #include "content/scene/ProvingGround.h"
+#include "content/scene/RaceScreensPreview.h"
 #include "content/scene/SandboxScene.h"
 #include "content/scene/Showroom.h"
 #include "content/scene/TrackScene.h"
@@ -40,6 +41,7 @@ void RegisterScenes() {
     GameIcons::Register();
     GalleryScene::Register();
     RegisterDriveControlsPreview();
+    RegisterRaceScreensPreview();
     ProvingGround::Register();
     // The Proving Ground opens first until the game has its splash and menu.
     std::vector<std::string> build = {"Proving Ground", "Sandbox"};

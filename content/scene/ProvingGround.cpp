@@ -19,6 +19,7 @@
 #include "content/scene/TruckSelector.h"
 #include "content/surfaces/SceneSurfaces.h"
 #include "engine/core/GameObject.h"
+#include "game/vehicles/InputManager.h"
 #include "engine/math/Format.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/LayerMask.h"
@@ -313,6 +314,7 @@ void AddPlayer(ProvingGroundInfo& info, const ProvingGroundGeometry& g, bool aut
     // The on-screen controls, shown on a touch screen only.
     DriveControlsLayout::BuildCarControls();
     BoostBar::Build();
+    if (!game::InputManager::instance) GameObject::Create("InputManager")->AddComponent<game::InputManager>();
     GameObject* driver = GameObject::Create("TruckSelector");
     auto* selector = driver->AddComponent<TruckSelector>();
     selector->spawnPosition = hinge ? p.hingeBay : p.spawn;

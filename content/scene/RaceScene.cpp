@@ -5,6 +5,9 @@
 
 #include "content/catalogue/Catalogue.h"
 #include "content/hud/BoostBar.h"
+#include "content/hud/DriveControlsLayout.h"
+#include "content/hud/HudMetrics.h"
+#include "content/hud/RaceHudLayout.h"
 #include "content/scene/RaceCameraRig.h"
 #include "content/scene/RaceCommandLine.h"
 #include "content/scene/RaceVehicleChoice.h"
@@ -127,7 +130,11 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     for (const TrackInfo::Zone& z : info.brakeZones)
         if (GameObject* zone = z.zone.get()) zone->AddComponent<game::Brakezone>()->targetSpeed = z.targetSpeed;
 
-    BoostBar::Build(BoostBar::kBelowMinimap);  // the player's boost draws on its bar
+    // What the player sees: the HUD and the race screens (their RaceUI runs before the manager),
+    // the on-screen controls on a touch screen, and the boost bar under the minimap.
+    RaceHudLayout::Build();
+    DriveControlsLayout::BuildCarControls();
+    BoostBar::Build(HudMetrics::kBoostTop);
     GameObject* holder = GameObject::Create("RaceManager");
     auto* manager = holder->AddComponent<game::RaceManager>();
     holder->AddComponent<game::DataLoader>();
@@ -145,6 +152,7 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     manager->totalRacers = 8;
     manager->totalLaps = 3;
     manager->raceType = game::RaceManager::RaceType::Circuit;
+    manager->showStartingGrid = startingGrid;
     const std::pair<int, int> pays[] = {{1500, 3}, {900, 2}, {500, 1}, {150, 0},
                                         {150, 0},  {150, 0}, {150, 0}, {150, 0}};
     for (auto [coins, trophies] : pays) {

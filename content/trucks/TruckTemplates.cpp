@@ -65,7 +65,9 @@ GameObject* BuildDriven(const TruckStyle& style, TruckOptions o, int index) {
 GameObject* TruckTemplates::BuildPlayer(int index) {
     TruckOptions o = Dressed(index, "Buggy" + std::to_string(index));
     o.tag = "Player";
-    return BuildDriven(TruckStyle::ForIndex(index), o, index);
+    GameObject* truck = BuildDriven(TruckStyle::ForIndex(index), o, index);
+    truck->AddComponent<game::PlayerControl>();  // the drive reads its own controls: this adds pause and respawn
+    return truck;
 }
 
 GameObject* TruckTemplates::BuildOpponent(int index) {
