@@ -1,6 +1,7 @@
 #pragma once
 #include <concepts>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,16 @@ struct Format {
     // "mm:ss:hh" (minutes, seconds, hundredths; minutes may have more digits): 83.456 -> "01:23:45".
     // Digits are cut, not rounded, so 59.999 -> "00:59:99". Negative and NaN times give "00:00:00".
     static std::string Time(double seconds);
+
+    // The same forms written into a caller's buffer, for texts rebuilt often: they allocate nothing
+    // and return the part of `out` written. A result longer than `out` is cut to fit; 32 chars hold
+    // every time, whole number and float text (Fixed of a huge value may need more).
+    static std::string_view N0To(double value, std::span<char> out);
+    static std::string_view N0IntTo(std::int64_t value, std::span<char> out);
+    static std::string_view FixedTo(double value, int decimals, std::span<char> out);
+    static std::string_view FloatTo(float value, std::span<char> out);
+    static std::string_view IntTo(std::int64_t value, std::span<char> out);
+    static std::string_view TimeTo(double seconds, std::span<char> out);
 
     // Parses a whole string as a decimal integer with an optional leading '+' or '-' (no spaces, no
     // other characters). On failure (empty, junk, out of range) returns false and sets out to 0.

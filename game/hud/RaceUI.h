@@ -94,6 +94,7 @@ private:
     void UpdateVehicleReadouts();
     eng::Routine RaceInfoSequence(std::string info, float time, eng::Color colour);
     eng::Routine DriftInfoSequence(std::string info, eng::Color colour);
+    eng::Routine CountdownPop();
     RaceUITextCache shown_;
     // Screens and scene changes (RaceUIScreens.cpp, RaceUIButtons.cpp)
     void UpdateResults();

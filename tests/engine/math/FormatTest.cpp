@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 
 namespace eng {
@@ -192,6 +193,36 @@ TEST(FormatParse, FloatsRejectJunkAndNonFinite) {
         EXPECT_FALSE(Format::ParseFloat(bad, f)) << bad;
         EXPECT_EQ(f, 0.0f);
     }
+}
+
+// The buffer forms give the same text as the string forms, inside the caller's buffer.
+TEST(FormatTo, SameTextInTheCallersBuffer) {
+    char buf[64];
+    auto inBuf = [&](std::string_view v) { return v.empty() || (v.data() >= buf && v.data() < buf + sizeof buf); };
+    const double numbers[] = {0, 2.5, -2.5, 12500, -1234567.5, 999999.5, 1.005, 0.125, -0.001, 1e15, 7e-6};
+    for (double d : numbers) {
+        EXPECT_EQ(Format::N0To(d, buf), Format::N0(d)) << d;
+        EXPECT_TRUE(inBuf(Format::N0To(d, buf)));
+        EXPECT_EQ(Format::FixedTo(d, 2, buf), Format::Fixed(d, 2)) << d;
+        EXPECT_EQ(Format::FloatTo(static_cast<float>(d), buf), Format::Float(static_cast<float>(d))) << d;
+        EXPECT_EQ(Format::TimeTo(d, buf), Format::Time(d)) << d;
+    }
+    const std::int64_t whole[] = {0, 7, -5, 1234, -9223372036854775807LL - 1};
+    for (std::int64_t i : whole) {
+        EXPECT_EQ(Format::IntTo(i, buf), Format::Int(i)) << i;
+        EXPECT_EQ(Format::N0IntTo(i, buf), Format::N0Int(i)) << i;
+    }
+    EXPECT_EQ(Format::TimeTo(83.456, buf), "01:23:45");
+    EXPECT_EQ(Format::FloatTo(123.5f, buf), "123.5");
+    EXPECT_EQ(Format::N0To(std::nan(""), buf), "NaN");
+    EXPECT_EQ(Format::FloatTo(-std::numeric_limits<float>::infinity(), buf), "-Infinity");
+}
+
+TEST(FormatTo, CutsToAShortBuffer) {
+    char small[5];
+    EXPECT_EQ(Format::N0To(1234567, small), "1,234");
+    EXPECT_EQ(Format::TimeTo(83.456, small), "01:23");
+    EXPECT_EQ(Format::IntTo(42, std::span<char>(small, 0)), "");
 }
 
 }  // namespace
