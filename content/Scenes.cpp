@@ -43,6 +43,9 @@ void RegisterScenes() {
     RegisterDriveControlsPreview();
     RegisterRaceScreensPreview();
     ProvingGround::Register();
+    // Leaving a race goes to the menu; until the game has one, the Proving Ground stands in.
+    eng::SceneManager::AddAlias("Main Menu", "Proving Ground");
+    eng::SceneManager::AddAlias("Menu", "Proving Ground");
     // The Proving Ground opens first until the game has its splash and menu.
     std::vector<std::string> build = {"Proving Ground", "Sandbox"};
     for (const TrackPlan& t : TrackPlans::All()) build.push_back(t.sceneName);

@@ -70,7 +70,8 @@ void CarDrive::Awake() {
 
 void CarDrive::Start() {
     const eng::Scene* scene = gameObject().scene();
-    boostRules_ = CompareTag("Player") && !(scene && scene->NameIs("Main Menu"));
+    // The menu's own scene by name: a stand-in reached through the menu's name is still a drive.
+    boostRules_ = CompareTag("Player") && !(scene && scene->name() == "Main Menu");
     baseForward_.clear();
     baseSideways_.clear();
     for (const CarWheel& w : wheels) {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/InputDriver.h"
 #include "game/profile/SaveUserData.h"
 #include "game/vehicles/BoostManager.h"
@@ -90,6 +91,16 @@ TEST_F(BoostDriveTest, NoBoostInTheMenuOrForAnotherTruck) {
         EXPECT_NEAR(d.topSpeed(), d.maxSpeed, 1e-3f) << c.scene << " " << c.tag;
         EXPECT_LT(Kmh(d), 1.0f) << c.scene << " " << c.tag;
     }
+}
+
+TEST_F(BoostDriveTest, AStandInSceneReachedByTheMenusNameStillBoosts) {
+    eng::SceneManager::AddAlias("Main Menu", "Boost Stand In");
+    CarDrive& d = Truck("Boost Stand In");
+    Write(d, 0.0f, 0.0f);
+    boost->isPressing = true;
+    RunFrames(1);
+    EXPECT_TRUE(d.isBoosting());
+    EXPECT_FLOAT_EQ(d.engine.maxEngineTorque, 850.0f);
 }
 
 TEST_F(BoostDriveTest, ThePlayersTopSpeedFollowsTheSelectedTruck) {
