@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/geometry/MeshData.h"
+#include "content/hud/RacerLabelTemplates.h"
 #include "content/kit/SceneKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -31,16 +32,6 @@ std::shared_ptr<eng::Material> Flat(Color c, const char* name) {
 void TwoSided(MeshData& m, Vector3 a, Vector3 b, Vector3 c) {
     m.AddFlatTriangle(a, b, c, Color::white());
     m.AddFlatTriangle(a, c, b, Color::white());
-}
-
-// An arrow pointing along +z, its tip at (0, 0, length / 2).
-MeshData Arrow(float length) {
-    MeshData m;
-    const float h = length * 0.5f, w = length * 0.42f;
-    const Vector3 tip{0.0f, 0.0f, h}, left{-w, 0.0f, -h}, right{w, 0.0f, -h}, notch{0.0f, 0.0f, -h * 0.45f};
-    TwoSided(m, tip, right, notch);
-    TwoSided(m, tip, notch, left);
-    return m;
 }
 
 }  // namespace
@@ -80,6 +71,7 @@ void MinimapMarkers::BuildRibbon() {
 
 void MinimapMarkers::FindRacers() {
     searched_ = true;
+    if (!drawRacerArrows) return;
     std::vector<game::Statistics*> racers;
     GameObject::FindObjectsOfType(racers);
     if (racers.empty()) {
@@ -90,7 +82,7 @@ void MinimapMarkers::FindRacers() {
     auto opponent = Flat(Color(0.93f, 0.95f, 0.97f, 1.0f), "MinimapOpponent");
     auto player = Flat(game::GameTheme::primary, "MinimapPlayer");
     auto edge = Flat(Color(0.02f, 0.02f, 0.03f, 1.0f), "MinimapEdge");
-    const MeshData arrow = Arrow(size), outline = Arrow(size * 1.45f);
+    const MeshData arrow = RacerLabelTemplates::MapArrow(size), outline = RacerLabelTemplates::MapArrow(size * 1.45f);
     for (game::Statistics* s : racers) {
         const bool isPlayer = s->gameObject().CompareTag("Player");
         const float scale = isPlayer ? 1.35f : 1.0f;

@@ -23,6 +23,7 @@ public:
     float mapWidth = 400.0f;          // m across what the map shows
     float screenShare = 0.30f;        // of the screen's height, the map's side
     float margin = 16.0f;             // px from the screen's edges
+    bool drawRacerArrows = true;      // off when the race's own racer pointers mark the racers
 
     void Start() override;
     void LateUpdate() override;

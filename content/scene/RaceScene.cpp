@@ -8,6 +8,9 @@
 #include "content/hud/DriveControlsLayout.h"
 #include "content/hud/HudMetrics.h"
 #include "content/hud/RaceHudLayout.h"
+#include "content/hud/RaceSoundSetup.h"
+#include "content/hud/RacerLabelTemplates.h"
+#include "content/scene/MinimapMarkers.h"
 #include "content/scene/RaceCameraRig.h"
 #include "content/scene/RaceCommandLine.h"
 #include "content/scene/RaceVehicleChoice.h"
@@ -135,6 +138,7 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     RaceHudLayout::Build();
     DriveControlsLayout::BuildCarControls();
     BoostBar::Build(HudMetrics::kBoostTop);
+    RaceSoundSetup::Build();  // before the manager: the race asks it when to start the music
     GameObject* holder = GameObject::Create("RaceManager");
     auto* manager = holder->AddComponent<game::RaceManager>();
     holder->AddComponent<game::DataLoader>();
@@ -166,6 +170,18 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
 
     if (!game::InputManager::instance) GameObject::Create("InputManager")->AddComponent<game::InputManager>();
     game::PlayerCamera* chase = RaceCameraRig::Build(info);
+    // The racers' name tags, and their arrows on the map in place of the map's own.
+    const RacerLabelTemplates labels = RacerLabelTemplates::Build();
+    manager->racerName = labels.racerName;
+    manager->playerPointer = labels.playerPointer;
+    manager->opponentPointer = labels.opponentPointer;
+    if (auto* map = GameObject::FindObjectOfType<MinimapMarkers>(true)) {
+        map->drawRacerArrows = false;
+        const GameObject* grid = info.spawnpointContainer.get();
+        const auto* slots = grid ? &grid->transform().children() : nullptr;
+        const float ground = slots && !slots->empty() ? slots->front()->position().y : 0.0f;
+        labels.FitToMap(map->planeHeight, ground, map->mapWidth);
+    }
     if (chase && chosen && chosen->GetComponent<game::Motorbike_Controller>()) {  // closer in on the small bike
         chase->distance = 3.5f;
         chase->height = 1.8f;

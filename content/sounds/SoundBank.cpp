@@ -260,6 +260,22 @@ Signal Crash3() { return Crash(2); }
 Signal DesertDrive() { return Music(128.0f, 4, 55.0f, {0, 0, 5, 7}, 0.16f, 301u); }
 Signal MenuGroove() { return Music(100.0f, 4, 65.41f, {0, 9, 5, 7}, 0.2f, 302u); }
 Signal DerbyStomp() { return Music(150.0f, 4, 49.0f, {0, 3, 5, 3}, 0.14f, 303u); }
+// Minor and driving: the second race loop, so a long race is not one tune over and over.
+Signal DustDevil() { return Music(140.0f, 8, 46.25f, {0, 8, 3, 10, 0, 8, 5, 7}, 0.15f, 304u); }
+
+// A wrench's ratchet, then a bright rising chime: the truck is whole again.
+Signal Repair() {
+    Signal s = AudioSynth::Silence(0.8f, kRate);
+    for (int k = 0; k < 5; ++k) {
+        Signal tick = Decaying(AudioSynth::Noise(0.03f, 400u + static_cast<uint32_t>(k), kRate), 0.0005f, 0.025f);
+        AudioSynth::HighPass(tick, 1800.0f, kRate);
+        AudioSynth::MixInto(s, tick, 0.7f, Samples(0.06f * k));
+    }
+    AudioSynth::MixInto(s, Decaying(AudioSynth::Sweep(Wave::Sine, 660.0f, 1320.0f, 0.45f, kRate), 0.01f, 0.4f), 0.6f,
+                        Samples(0.32f));
+    AudioSynth::LowPass(s, 7000.0f, kRate);
+    return s;
+}
 
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> recipes = {
@@ -284,6 +300,8 @@ const std::vector<Recipe>& Recipes() {
         {{"Music/DesertDrive", 4.0f * 4.0f * 60.0f / 128.0f, true}, DesertDrive},
         {{"Music/MenuGroove", 4.0f * 4.0f * 60.0f / 100.0f, true}, MenuGroove},
         {{"Music/DerbyStomp", 4.0f * 4.0f * 60.0f / 150.0f, true}, DerbyStomp},
+        {{"Music/DustDevil", 8.0f * 4.0f * 60.0f / 140.0f, true}, DustDevil},
+        {{"Sounds/Repair", 0.8f, false}, Repair},
     };
     return recipes;
 }

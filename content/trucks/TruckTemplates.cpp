@@ -1,5 +1,6 @@
 #include "content/trucks/TruckTemplates.h"
 
+#include <memory>
 #include <string>
 
 #include "content/kit/ContentMaterials.h"
@@ -10,7 +11,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
+#include "content/geometry/MeshData.h"
+#include "content/kit/SceneKit.h"
+#include "content/sounds/SoundBank.h"
+#include "engine/render/Material.h"
 #include "game/cameras/ChildCameraPosition.h"
+#include "game/hud/WaypointArrow.h"
+#include "game/vehicles/ImpactSound.h"
 #include "game/ai/OpponentControl.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/Statistics.h"
@@ -32,6 +39,37 @@ TruckOptions Dressed(int index, std::string name) {
     o.tyre = ContentMaterials::Tyre(index);
     o.rim = ContentMaterials::DefaultRim(index);
     return o;
+}
+
+// Knocks, thumps and crunches by how hard the truck hits.
+void AddImpactSound(GameObject& truck) {
+    auto* impact = truck.AddComponent<game::ImpactSound>();
+    impact->clips = {SoundBank::Load("Sounds/Crash1"), SoundBank::Load("Sounds/Crash2"),
+                     SoundBank::Load("Sounds/Crash3")};
+}
+
+// A thick orange arrow over the cab that turns towards the next waypoint once the race is on.
+void AddWaypointArrow(GameObject& truck, float roofHeight) {
+    const float h = 0.7f, w = 0.55f, t = 0.08f;
+    const eng::Vector3 outline[] = {{0.0f, 0.0f, h}, {w, 0.0f, -h}, {0.0f, 0.0f, -h * 0.4f}, {-w, 0.0f, -h}};
+    const eng::Vector3 up{0.0f, t, 0.0f};
+    MeshData m;
+    const eng::Color c = eng::Color::white();
+    m.AddFlatTriangle(outline[0] + up, outline[1] + up, outline[2] + up, c);
+    m.AddFlatTriangle(outline[0] + up, outline[2] + up, outline[3] + up, c);
+    m.AddFlatTriangle(outline[0] - up, outline[2] - up, outline[1] - up, c);
+    m.AddFlatTriangle(outline[0] - up, outline[3] - up, outline[2] - up, c);
+    for (int i = 0; i < 4; ++i) {
+        const eng::Vector3 a = outline[i], b = outline[(i + 1) % 4];
+        m.AddFlatTriangle(a + up, a - up, b - up, c);
+        m.AddFlatTriangle(a + up, b - up, b + up, c);
+    }
+    auto paint = std::make_shared<eng::Material>("Unlit/Color", "WaypointArrow");
+    paint->SetColor({1.0f, 0.55f, 0.1f, 1.0f});
+    GameObject* arrow = SceneKit::Drawn("WaypointArrow", &truck.transform(), m, {paint}, false);
+    arrow->transform().SetLocalPosition({0.0f, roofHeight + 1.3f, 0.0f});
+    arrow->SetActive(false);  // shown from the start signal
+    truck.AddComponent<game::WaypointArrow>();
 }
 
 // The player camera's mounts: the bonnet view, then the driver's seat, which the player may look
@@ -57,6 +95,7 @@ GameObject* BuildDriven(const TruckStyle& style, TruckOptions o, int index) {
     // A racer's progress and statistics; both idle outside a race.
     truck->AddComponent<game::Statistics>()->racerDetails.vehicleName = o.name;
     truck->AddComponent<game::ProgressTracker>();
+    AddImpactSound(*truck);
     return truck;
 }
 
@@ -65,8 +104,10 @@ GameObject* BuildDriven(const TruckStyle& style, TruckOptions o, int index) {
 GameObject* TruckTemplates::BuildPlayer(int index) {
     TruckOptions o = Dressed(index, "Buggy" + std::to_string(index));
     o.tag = "Player";
-    GameObject* truck = BuildDriven(TruckStyle::ForIndex(index), o, index);
+    const TruckStyle style = TruckStyle::ForIndex(index);
+    GameObject* truck = BuildDriven(style, o, index);
     truck->AddComponent<game::PlayerControl>();  // the drive reads its own controls: this adds pause and respawn
+    AddWaypointArrow(*truck, TruckModel::Build(style).roofHeight);
     return truck;
 }
 
@@ -96,7 +137,11 @@ GameObject* TruckTemplates::BuildHinge(int index) {
     t.downForce = stats.mass * 3.0f;
     t.maxTurnAngle = stats.steerAngle * 0.8f;
     t.wheelGrip = stats.grip;
-    return HingeTruckBuilder::Build(TruckModel::Build(style), o, t);
+    const TruckModel model = TruckModel::Build(style);
+    GameObject* truck = HingeTruckBuilder::Build(model, o, t);
+    AddImpactSound(*truck);
+    AddWaypointArrow(*truck, model.roofHeight);
+    return truck;
 }
 
 GameObject* TruckTemplates::BuildDisplay(int index) {
