@@ -5,6 +5,7 @@
 
 #include "content/arenas/ArenaPlans.h"
 #include "content/gallery/GalleryScene.h"
+#include "content/hud/ResultChartsLayout.h"
 #include "content/icons/GameIcons.h"
 #include "content/icons/InterfaceIcons.h"
 #include "content/kit/ContentMaterials.h"
@@ -46,6 +47,7 @@ void RegisterScenes() {
     // Leaving a race goes to the menu; until the game has one, the Proving Ground stands in.
     eng::SceneManager::AddAlias("Main Menu", "Proving Ground");
     eng::SceneManager::AddAlias("Menu", "Proving Ground");
+    ResultChartsLayout::RegisterPreview();
     // The Proving Ground opens first until the game has its splash and menu.
     std::vector<std::string> build = {"Proving Ground", "Sandbox"};
     for (const TrackPlan& t : TrackPlans::All()) build.push_back(t.sceneName);
