@@ -21,7 +21,7 @@ struct HudMetrics {
     // wide on the smallest screens), the boost bar sits under it; the speed cluster stands left of
     // the map, clear of the on-screen pedals, which rise to about half the height on wide phones.
     static constexpr float kMapReserve = 380.0f;
-    static constexpr float kClusterWidth = 390.0f, kClusterHeight = 140.0f;
+    static constexpr float kClusterWidth = 430.0f, kClusterHeight = 140.0f;
     static constexpr float kBoostTop = 372.0f;
 
     // Top centre.

@@ -7,6 +7,8 @@
 #include "content/hud/DriveControlIcons.h"
 #include "content/hud/HudIcons.h"
 #include "content/hud/HudMetrics.h"
+#include "content/hud/ResultChartsLayout.h"
+#include "content/icons/InterfaceIcons.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Button.h"
@@ -250,7 +252,7 @@ void BuildHud(RaceUI& ui, Transform* canvas) {
     v.currentGear = Label("CurrentGear", &dialGo->transform(), "", 44, GameTheme::text, TextAnchor::MiddleCenter,
                           true, {0.5f, 0.5f}, {0, 0}, {dial * 0.46f, dial * 0.46f});
     const float right = M::kClusterWidth - dial - 44.0f;
-    v.currentSpeed = Label("CurrentSpeed", c, "", 58, GameTheme::text, TextAnchor::MiddleRight, true, {1, 0.5f},
+    v.currentSpeed = Label("CurrentSpeed", c, "", 54, GameTheme::text, TextAnchor::MiddleRight, true, {1, 0.5f},
                            {-18, 12}, {right, 72}, {1, 0.5f});
     Image* nitroTrack = UIFactory::CreateImage("NitroBar", c, GameTheme::track, "UI/RoundedRect");
     nitroTrack->type = eng::ImageType::Sliced;
@@ -331,6 +333,7 @@ void BuildComplete(RaceUI& ui, Transform* canvas) {
     GameObject* chart = UIFactory::CreateObject("Charts", card);
     UIFactory::Place(chart, {1, 1}, {-30, -30}, {540, 560}, {1, 1});
     charts_ = chart->GetComponent<eng::RectTransform>();
+    ResultChartsLayout::Build(*charts_);
 
     // The drift race's results in the same place as the list.
     GameObject* drift = UIFactory::CreateObject("DriftResultsPanel", card);
@@ -397,6 +400,7 @@ eng::RectTransform* RaceHudLayout::chartsArea() { return charts_; }
 game::RaceUI* RaceHudLayout::Build() {
     DriveControlIcons::Register();
     HudIcons::Register();
+    InterfaceIcons::Register();
     charts_ = nullptr;
     GameObject* holder = GameObject::Create("RaceUI");
     auto* ui = holder->AddComponent<RaceUI>();

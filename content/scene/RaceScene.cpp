@@ -21,6 +21,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "game/ai/Brakezone.h"
+#include "game/hud/RaceHistory.h"
 #include "game/profile/SaveUserData.h"
 #include "game/race/DataLoader.h"
 #include "game/race/RaceManager.h"
@@ -136,6 +137,7 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     // What the player sees: the HUD and the race screens (their RaceUI runs before the manager),
     // the on-screen controls on a touch screen, and the boost bar under the minimap.
     RaceHudLayout::Build();
+    GameObject::Create("RaceHistory")->AddComponent<game::RaceHistory>();  // the result charts' record
     DriveControlsLayout::BuildCarControls();
     BoostBar::Build(HudMetrics::kBoostTop);
     RaceSoundSetup::Build();  // before the manager: the race asks it when to start the music
