@@ -320,9 +320,9 @@ void BuildComplete(RaceUI& ui, Transform* canvas) {
     Label("Title", rp, "RACE RESULTS", 56, GameTheme::text, TextAnchor::MiddleLeft, true, {0, 1}, {90, -40},
           {700, 72}, {0, 0.5f});
     const Column cols[5] = {{0, 70, TextAnchor::MiddleCenter},
-                            {80, 230, TextAnchor::MiddleLeft},
-                            {320, 170, TextAnchor::MiddleLeft},
-                            {500, 180, TextAnchor::MiddleLeft},
+                            {80, 270, TextAnchor::MiddleLeft},
+                            {360, 140, TextAnchor::MiddleLeft},
+                            {510, 170, TextAnchor::MiddleLeft},
                             {690, 190, TextAnchor::MiddleLeft}};
     const char* heads[] = {"POS", "RACER", "TRUCK", "BEST LAP", "TIME"};
     for (int c = 0; c < 5; ++c)
