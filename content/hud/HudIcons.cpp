@@ -44,12 +44,12 @@ void HudIcons::Register() {
         return P::Subtract(P::Union(roof, walls), door);
     });
     SpriteLibrary::Add("Icon/Trophy", 96, 96, 0, [](float x, float y) {
-        const float cup = P::Intersect(P::Circle(x, y, 0, 18, 26), -y + 18.0f);
-        const float rim = P::Box(x, y, 0, 20, 26, 4, 2);
-        const float handles = P::Union(P::Ring(x, y, -26, 8, 10, 3.5f), P::Ring(x, y, 26, 8, 10, 3.5f));
-        const float stem = P::Box(x, y, 0, -16, 5, 10, 1);
-        const float base = P::Box(x, y, 0, -32, 20, 6, 2);
-        return P::Union(P::Union(P::Union(cup, rim), handles), P::Union(stem, base));
+        const float cup = P::Polygon(x, y, {{-26, 38}, {26, 38}, {18, 8}, {8, 0}, {-8, 0}, {-18, 8}}) - 2.0f;
+        const float ring = P::Union(P::Ring(x, y, -24, 24, 11, 3.5f), P::Ring(x, y, 24, 24, 11, 3.5f));
+        const float handles = P::Intersect(ring, 22.0f - std::fabs(x));
+        const float stem = P::Box(x, y, 0, -10, 5, 10, 1);
+        const float base = P::Box(x, y, 0, -28, 20, 6, 2);
+        return P::Union(P::Union(cup, handles), P::Union(stem, base));
     });
 }
 

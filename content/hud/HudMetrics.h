@@ -12,7 +12,7 @@ struct HudMetrics {
     static constexpr float kBottomMargin = DriveControlsLayout::kBottomMargin;
 
     // Top left: the position plate and the standings under it.
-    static constexpr float kPlateWidth = 430.0f, kPlateHeight = 290.0f;
+    static constexpr float kPlateWidth = 430.0f, kPlateHeight = 300.0f;
     static constexpr float kStandingsTop = kTopMargin + kPlateHeight + 16.0f;
     static constexpr float kStandingsRow = 36.0f, kStandingsWidth = 330.0f;
     static constexpr int kRows = 8;  // every grid holds eight

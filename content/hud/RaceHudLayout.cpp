@@ -254,14 +254,11 @@ void BuildHud(RaceUI& ui, Transform* canvas) {
     const float right = M::kClusterWidth - dial - 44.0f;
     v.currentSpeed = Label("CurrentSpeed", c, "", 54, GameTheme::text, TextAnchor::MiddleRight, true, {1, 0.5f},
                            {-18, 12}, {right, 72}, {1, 0.5f});
-    Image* nitroTrack = UIFactory::CreateImage("NitroBar", c, GameTheme::track, "UI/RoundedRect");
-    nitroTrack->type = eng::ImageType::Sliced;
-    UIFactory::Place(&nitroTrack->gameObject(), {1, 0.5f}, {-18, -40}, {right, 12}, {1, 0.5f});
-    nitroTrack->raycastTarget = false;
-    Image* nitro = UIFactory::CreateImage("Fill", &nitroTrack->transform(), GameTheme::primary, "UI/RoundedRect");
+    // The nitro bar alone, no track under it: a drive without nitro hides it and leaves nothing.
+    Image* nitro = UIFactory::CreateImage("NitroBar", c, GameTheme::primary, "UI/RoundedRect");
     nitro->type = eng::ImageType::Filled;
     nitro->fillMethod = eng::FillMethod::Horizontal;
-    UIFactory::Stretch(&nitro->gameObject());
+    UIFactory::Place(&nitro->gameObject(), {1, 0.5f}, {-18, -40}, {right, 12}, {1, 0.5f});
     nitro->raycastTarget = false;
     v.nitroBar = nitro;
 }

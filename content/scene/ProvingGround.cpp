@@ -314,7 +314,6 @@ void AddPlayer(ProvingGroundInfo& info, const ProvingGroundGeometry& g, bool aut
     // The on-screen controls, shown on a touch screen only.
     DriveControlsLayout::BuildCarControls();
     BoostBar::Build();
-    if (!game::InputManager::instance) GameObject::Create("InputManager")->AddComponent<game::InputManager>();
     GameObject* driver = GameObject::Create("TruckSelector");
     auto* selector = driver->AddComponent<TruckSelector>();
     selector->spawnPosition = hinge ? p.hingeBay : p.spawn;
@@ -370,6 +369,8 @@ ProvingGroundInfo* ProvingGround::Build(const ProvingGroundPlan& plan, Options o
     BuildFurniture(g, &env->transform());
     SceneKit::Lighting(g.palette, &root->transform());
     PlacePoints(g, *info, &root->transform());
+    // The player trucks read pause and respawn through it, also while the drive test drives them.
+    if (!game::InputManager::instance) GameObject::Create("InputManager")->AddComponent<game::InputManager>();
     if (options.player)
         AddPlayer(*info, g, options.autopilot, options.hinge);
     else

@@ -4,27 +4,32 @@
 #include <string>
 #include <vector>
 
+#include "content/Scenes.h"
 #include "content/hud/BoostBar.h"
 #include "content/hud/DriveControlsLayout.h"
 #include "content/hud/HudMetrics.h"
 #include "content/hud/RaceHudLayout.h"
+#include "content/scene/RaceScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputDriver.h"
 #include "engine/math/Rect.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/OnScreenStick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/hud/RaceUI.h"
+#include "game/race/RaceManager.h"
 #include "game/vehicles/CarMobileControls.h"
 #include "game/vehicles/SteeringWheel.h"
 #include "game/vehicles/UIButton.h"
 #include "game/vehicles/VehicleDriveSettings.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -203,6 +208,46 @@ TEST_F(RaceHudLayoutTest, EveryScreenButtonLeavesTheRaceTheWayItSays) {
         EXPECT_EQ(eng::SceneManager::GetActiveScene().name(), c.leadsTo) << what;
         EXPECT_EQ(GameObject::Find("Before the press"), nullptr) << what << ": a fresh load";
     }
+}
+
+class RaceHudOnTheTrackTest : public test::EngineTest {
+protected:
+    RaceHudOnTheTrackTest() {
+        content::RegisterScenes();
+        eng::PreferenceStore::Open(dir.path());
+    }
+    ~RaceHudOnTheTrackTest() override {
+        content::RaceScene::startingGrid = false;
+        eng::PreferenceStore::Close();
+    }
+    test::TempDir dir;
+};
+
+TEST_F(RaceHudOnTheTrackTest, StartFromTheGridThenPauseAndResumeWithTheScreenButtons) {
+    using State = game::RaceManager::RaceState;
+    content::RaceScene::startingGrid = true;
+    ASSERT_TRUE(engine.LoadSceneNow("Track # 1"));
+    RunSeconds(2.0);
+    game::RaceManager* race = game::RaceManager::instance;
+    game::RaceUI* ui = game::RaceUI::instance;
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(race->raceState, State::StartingGrid) << "the race waits for the player";
+    ASSERT_TRUE(ui->startingGridPanel->activeInHierarchy());
+    eng::Button* start = ButtonIn(ui->startingGridPanel.get(), "StartButton");
+    ASSERT_NE(start, nullptr);
+    start->Press();
+    RunSeconds(race->countdownDelay + 4.0);
+    ASSERT_EQ(race->raceState, State::Racing) << "START counts down and starts the race";
+    eng::Button* pause = GameObject::Find("PauseButton")->GetComponent<eng::Button>();
+    pause->Press();
+    RunFrames(2);
+    EXPECT_EQ(race->raceState, State::Paused) << "the HUD's pause button";
+    ASSERT_TRUE(ui->pausePanel->activeInHierarchy());
+    ButtonIn(ui->pausePanel.get(), "ResumeButton")->Press();
+    RunFrames(2);
+    EXPECT_EQ(race->raceState, State::Racing) << "RESUME";
+    EXPECT_FALSE(ui->pausePanel->activeInHierarchy());
 }
 
 }  // namespace
