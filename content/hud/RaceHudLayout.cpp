@@ -265,7 +265,7 @@ void BuildHud(RaceUI& ui, Transform* canvas) {
 
 void BuildGrid(RaceUI& ui, Transform* canvas) {
     GameObject* panel = nullptr;
-    Transform* card = Screen("StartingGridPanel", canvas, {900, 660}, &panel);
+    Transform* card = Screen("StartingGridPanel", canvas, {900, 600}, &panel);
     ui.startingGridPanel = panel;
     Icon("Flag", card, "Icon/Flag", GameTheme::primary, {0.5f, 1}, {-300, -70}, 64);
     CardTitle(card, "STARTING GRID", 30, 56);
@@ -275,25 +275,25 @@ void BuildGrid(RaceUI& ui, Transform* canvas) {
                             {0, 0, TextAnchor::MiddleLeft},
                             {0, 0, TextAnchor::MiddleLeft}};
     for (int i = 0; i < M::kRows; ++i)
-        ui.startingGrid.emplace_back(Row(card, i, 120, 50, 900, 32, cols, false));
-    ScreenButton("StartButton", card, "START", true, {0, 70}, {420, 96}, [&ui] {
+        ui.startingGrid.emplace_back(Row(card, i, 112, 46, 900, 32, cols, false));
+    ScreenButton("StartButton", card, "START", true, {0, 64}, {420, 96}, [&ui] {
         ui.StartCountDown(game::RaceManager::instance ? game::RaceManager::instance->countdownDelay : 3.0f);
     });
 }
 
 void BuildPause(RaceUI& ui, Transform* canvas) {
     GameObject* panel = nullptr;
-    Transform* card = Screen("PausePanel", canvas, {900, 640}, &panel);
+    Transform* card = Screen("PausePanel", canvas, {900, 600}, &panel);
     ui.pausePanel = panel;
     CardTitle(card, "PAUSED", 50, 80);
-    ScreenButton("ResumeButton", card, "RESUME", true, {0, 370}, {480, 100}, [&ui] { ui.PauseResume(); });
-    ScreenButton("RestartButton", card, "RESTART", false, {0, 240}, {480, 100}, [&ui] { ui.Restart(); });
-    ScreenButton("ExitButton", card, "EXIT", false, {0, 110}, {480, 100}, [&ui] { ui.Exit(); });
+    ScreenButton("ResumeButton", card, "RESUME", true, {0, 330}, {480, 100}, [&ui] { ui.PauseResume(); });
+    ScreenButton("RestartButton", card, "RESTART", false, {0, 215}, {480, 100}, [&ui] { ui.Restart(); });
+    ScreenButton("ExitButton", card, "EXIT", false, {0, 100}, {480, 100}, [&ui] { ui.Exit(); });
 }
 
 void BuildFail(RaceUI& ui, Transform* canvas) {
     GameObject* panel = nullptr;
-    Transform* card = Screen("FailRacePanel", canvas, {900, 640}, &panel);
+    Transform* card = Screen("FailRacePanel", canvas, {900, 600}, &panel);
     ui.failRacePanel = panel;
     ui.failTitle = Label("FailTitle", card, "", 72, kWarningRed, TextAnchor::MiddleCenter, true, {0.5f, 1},
                          {0, -110}, {820, 96});
