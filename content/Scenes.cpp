@@ -12,6 +12,7 @@
 #include "content/scene/ArenaScene.h"
 #include "content/scene/DriveControlsPreview.h"
 #include "content/scene/ProvingGround.h"
+#include "content/scene/RaceScreensPreview.h"
 #include "content/scene/SandboxScene.h"
 #include "content/scene/Showroom.h"
 #include "content/scene/TrackScene.h"
@@ -41,6 +42,7 @@ void RegisterScenes() {
     GameIcons::Register();
     GalleryScene::Register();
     RegisterDriveControlsPreview();
+    RegisterRaceScreensPreview();
     ProvingGround::Register();
     // Leaving a race goes to the menu; until the game has one, the Proving Ground stands in.
     eng::SceneManager::AddAlias("Main Menu", "Proving Ground");

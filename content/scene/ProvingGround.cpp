@@ -19,6 +19,7 @@
 #include "content/scene/TruckSelector.h"
 #include "content/surfaces/SceneSurfaces.h"
 #include "engine/core/GameObject.h"
+#include "game/vehicles/InputManager.h"
 #include "engine/math/Format.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/LayerMask.h"
@@ -368,6 +369,8 @@ ProvingGroundInfo* ProvingGround::Build(const ProvingGroundPlan& plan, Options o
     BuildFurniture(g, &env->transform());
     SceneKit::Lighting(g.palette, &root->transform());
     PlacePoints(g, *info, &root->transform());
+    // The player trucks read pause and respawn through it, also while the drive test drives them.
+    if (!game::InputManager::instance) GameObject::Create("InputManager")->AddComponent<game::InputManager>();
     if (options.player)
         AddPlayer(*info, g, options.autopilot, options.hinge);
     else

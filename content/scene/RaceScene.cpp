@@ -5,6 +5,9 @@
 
 #include "content/catalogue/Catalogue.h"
 #include "content/hud/BoostBar.h"
+#include "content/hud/DriveControlsLayout.h"
+#include "content/hud/HudMetrics.h"
+#include "content/hud/RaceHudLayout.h"
 #include "content/hud/RaceSoundSetup.h"
 #include "content/hud/RacerLabelTemplates.h"
 #include "content/scene/MinimapMarkers.h"
@@ -18,6 +21,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "game/ai/Brakezone.h"
+#include "game/hud/RaceHistory.h"
 #include "game/profile/SaveUserData.h"
 #include "game/race/DataLoader.h"
 #include "game/race/RaceManager.h"
@@ -130,7 +134,12 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     for (const TrackInfo::Zone& z : info.brakeZones)
         if (GameObject* zone = z.zone.get()) zone->AddComponent<game::Brakezone>()->targetSpeed = z.targetSpeed;
 
-    BoostBar::Build(BoostBar::kBelowMinimap);  // the player's boost draws on its bar
+    // What the player sees: the HUD and the race screens (their RaceUI runs before the manager),
+    // the on-screen controls on a touch screen, and the boost bar under the minimap.
+    RaceHudLayout::Build();
+    GameObject::Create("RaceHistory")->AddComponent<game::RaceHistory>();  // the result charts' record
+    DriveControlsLayout::BuildCarControls();
+    BoostBar::Build(HudMetrics::kBoostTop);
     RaceSoundSetup::Build();  // before the manager: the race asks it when to start the music
     GameObject* holder = GameObject::Create("RaceManager");
     auto* manager = holder->AddComponent<game::RaceManager>();
@@ -149,6 +158,7 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
     manager->totalRacers = 8;
     manager->totalLaps = 3;
     manager->raceType = game::RaceManager::RaceType::Circuit;
+    manager->showStartingGrid = startingGrid;
     const std::pair<int, int> pays[] = {{1500, 3}, {900, 2}, {500, 1}, {150, 0},
                                         {150, 0},  {150, 0}, {150, 0}, {150, 0}};
     for (auto [coins, trophies] : pays) {

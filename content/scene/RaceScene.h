@@ -9,6 +9,9 @@ class TrackInfo;
 // when none persists, the race manager with its loader, the standings and the race cameras.
 struct RaceScene {
     static void Wire(TrackInfo& info, const TrackPlan& plan);
+    // The race waits on the starting grid for the player's "START" (a window run); otherwise the
+    // countdown starts by itself (headless runs, tests, the autopilot).
+    static inline bool startingGrid = false;
 };
 
 }  // namespace content

@@ -109,6 +109,7 @@ GameObject* TruckTemplates::BuildPlayer(int index) {
     o.tag = "Player";
     const TruckStyle style = TruckStyle::ForIndex(index);
     GameObject* truck = BuildDriven(style, o, index);
+    truck->AddComponent<game::PlayerControl>();  // the drive reads its own controls: this adds pause and respawn
     AddWaypointArrow(*truck, TruckModel::Build(style).roofHeight);
     return truck;
 }

@@ -84,7 +84,8 @@ TEST_F(RaceHandOverTest, TheHandedOverPlayersTruckIsTheDriversAloneUntilThePlaye
     eng::GameObject& truck = player->gameObject();
     // The player's controls writing a light drive, as on a truck that has one.
     auto* light = truck.AddComponent<game::LightDrive>();
-    auto* input = truck.AddComponent<game::PlayerControl>();
+    auto* input = truck.GetComponent<game::PlayerControl>();
+    if (!input) input = truck.AddComponent<game::PlayerControl>();
     input->lightDrive = light;
 
     player->AIMode();
