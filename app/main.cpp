@@ -4,6 +4,7 @@
 #include "content/scene/ProvingGroundFlags.h"
 #include "content/scene/RaceCommandLine.h"
 #include "content/scene/RaceScene.h"
+#include "content/scene/ReplayCommandLine.h"
 #include "engine/app/Application.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
     content::RegisterScenes();
     content::ProvingGroundFlags::Register();
     content::RaceCommandLine::Register();
+    content::ReplayCommandLine::Register();
     return eng::Application::Run(argc, argv);
 }

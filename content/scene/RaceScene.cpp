@@ -14,6 +14,7 @@
 #include "content/scene/RaceCameraRig.h"
 #include "content/scene/RaceCommandLine.h"
 #include "content/scene/RaceVehicleChoice.h"
+#include "content/scene/RaceWiring.h"
 #include "content/scene/TrackInfo.h"
 #include "content/tracks/TrackLayout.h"
 #include "engine/app/Application.h"
@@ -168,6 +169,10 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
         manager->raceRewards.push_back(r);
     }
     WireGates(info, *manager);
+    RaceWiring::Viewer(*manager);  // a replay being watched sets up the race it recorded
+    RaceWiring::Replay(*holder, *manager);
+    RaceWiring::Ghost(*manager);
+    RaceWiring::Drift(*manager);
     GameObject::Create("RankManager")->AddComponent<game::RankManager>();
 
     if (!game::InputManager::instance) GameObject::Create("InputManager")->AddComponent<game::InputManager>();
@@ -189,6 +194,7 @@ void RaceScene::Wire(TrackInfo& info, const TrackPlan& plan) {
         chase->height = 1.8f;
         chase->lookAtHeight = 1.0f;
     }
+    RaceWiring::Screens();  // last: it adds to the panels the HUD built
 }
 
 }  // namespace content

@@ -26,6 +26,7 @@ struct AssetKey {
 struct Catalogue {
     std::map<std::string, Resources::TemplateBuilder, std::less<>> templates;
     std::map<std::string, Ref<GameObject>, std::less<>> built;
+    std::map<const GameObject*, std::string> names;  // built template -> its name
     std::map<AssetKey, std::function<std::shared_ptr<void>()>> factories;
     std::map<AssetKey, std::shared_ptr<void>> assets;
     std::optional<std::filesystem::path> assetDir;
@@ -80,7 +81,17 @@ GameObject* Resources::Load(std::string_view name) {
         return nullptr;
     }
     c.built[std::string(name)] = Ref<GameObject>(go);
+    c.names[go] = std::string(name);
     return go;
+}
+
+std::string Resources::NameOf(const GameObject& builtTemplate) {
+    const Catalogue& c = catalogue();
+    auto it = c.names.find(&builtTemplate);
+    if (it == c.names.end()) return "";
+    // The address may have been reused after ClearBuilt or a destroyed template: check it still is.
+    auto b = c.built.find(it->second);
+    return b != c.built.end() && b->second.get() == &builtTemplate ? it->second : "";
 }
 
 void Resources::RegisterAssetErased(std::type_index type, std::string name,
@@ -149,6 +160,7 @@ std::filesystem::path Resources::assetDirectory() {
 void Resources::ClearBuilt() {
     Catalogue& c = catalogue();
     c.built.clear();
+    c.names.clear();
     c.assets.clear();
 }
 

@@ -23,6 +23,8 @@ public:
     static bool HasTemplate(std::string_view name);
     // The template object, or null (logged) when no template has that name.
     static GameObject* Load(std::string_view name);
+    // The name a built template was loaded under; "" for any other object.
+    static std::string NameOf(const GameObject& builtTemplate);
 
     template <class T>
     static void RegisterAsset(std::string name, std::function<std::shared_ptr<T>()> factory) {

@@ -41,6 +41,8 @@ struct RaceLinks {
         virtual void StartPlayback() = 0;
         virtual std::vector<eng::GameObject*> RecordedRacers() const = 0;
         virtual float ReplayPercent() const { return 0; }  // 0..1 of the playback; 0 with no frames
+        // A replay loaded from a file plays instead of the race: no grid, no countdown.
+        virtual bool TakesOverRace() const { return false; }
     };
     struct Sounds {
         enum class MusicStart { Immediate = 0, BeforeCountdown = 1, AfterCountdown = 2 };
@@ -65,6 +67,7 @@ struct RaceLinks {
         virtual void UseCachedValues() = 0;
         virtual void ClearValues() = 0;
         virtual void StartGhost() = 0;
+        virtual void StartRecording() {}  // the time trial's clock started on the line
     };
     struct DriftPoints {
         virtual ~DriftPoints() = default;
@@ -73,6 +76,10 @@ struct RaceLinks {
         virtual float driftMultiplier() const { return 0; }
         virtual float bestDrift() const { return 0; }
         virtual float longestDrift() const { return 0; }  // seconds
+    };
+    struct DerbyHealth {  // the derby's standing of a racer: 1 = last one left
+        virtual ~DerbyHealth() = default;
+        virtual int pos() const = 0;
     };
     struct Label {  // name tags and pointers over a racer
         virtual ~Label() = default;

@@ -233,7 +233,9 @@ void RaceManager::SpawnRacers() {
     if (RankManager::instance) RankManager::instance->RefreshRacerCount();
     if (RaceLinks::screens) RaceLinks::screens->RefreshInRaceStandings();
     SetRacerPreferences();
-    if (showStartingGrid) {
+    if (RaceLinks::replay && RaceLinks::replay->TakesOverRace()) {
+        RaceLinks::replay->StartPlayback();
+    } else if (showStartingGrid) {
         if (RaceLinks::cameras) RaceLinks::cameras->ActivateStartingGridCamera();
     } else {
         StartRoutine(Countdown(countdownDelay));

@@ -335,3 +335,13 @@ TEST(EngineSystems, ASystemMadeInsideAnotherOnesFramePhaseJoinsSafely) {
     engine.RunFrames(3);
     EXPECT_EQ(engine.GetSystem<LateSystem>().begins, 3);
 }
+
+TEST_F(SceneTest, ABuiltTemplateKnowsItsNameAndOtherObjectsHaveNone) {
+    Resources::RegisterTemplate("Effects/Dust", [] { return GameObject::Create("Dust"); });
+    GameObject* dust = Resources::Load("Effects/Dust");
+    ASSERT_NE(dust, nullptr);
+    EXPECT_EQ(Resources::NameOf(*dust), "Effects/Dust");
+    GameObject* copy = Instantiate(*dust, Vector3{}, Quaternion::identity());
+    EXPECT_EQ(Resources::NameOf(*copy), "");
+    EXPECT_EQ(Resources::NameOf(*GameObject::Create("Dust")), "");
+}

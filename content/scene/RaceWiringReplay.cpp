@@ -1,0 +1,7 @@
+#include "content/scene/RaceWiring.h"
+
+namespace content {
+
+void RaceWiring::Replay(eng::GameObject&, game::RaceManager&) {}
+
+}  // namespace content

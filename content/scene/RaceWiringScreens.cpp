@@ -1,0 +1,7 @@
+#include "content/scene/RaceWiring.h"
+
+namespace content {
+
+void RaceWiring::Screens() {}
+
+}  // namespace content

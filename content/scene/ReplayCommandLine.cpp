@@ -1,0 +1,7 @@
+#include "content/scene/ReplayCommandLine.h"
+
+namespace content {
+
+void ReplayCommandLine::Register() {}
+
+}  // namespace content
