@@ -101,6 +101,8 @@ GameObject* Gate(const TrackGeometry& g, const TrackVolume& v, const MeshData& f
 
 }  // namespace
 
+void TrackScene::Prepare(const TrackPlan&) {}
+
 TrackInfo* TrackScene::Build(const TrackPlan& plan, bool withCamera) {
     TrackGeometry g(plan);
     if (!g.layout.valid()) {

@@ -16,6 +16,9 @@ class TrackInfo;
 struct TrackScene {
     // withCamera adds a "Main Camera" on the starting-grid view (the race brings its own cameras).
     static TrackInfo* Build(const TrackPlan& plan, bool withCamera = true);
+    // Works out the plan's geometry ahead of its build (a load step); the next Build of that
+    // scene takes it instead of computing it again.
+    static void Prepare(const TrackPlan& plan);
     // Registers "Track # 1" ... "Track # 10" with the scene manager.
     static void RegisterAll();
 };

@@ -59,5 +59,6 @@ float TruckStats::SpeedBar() const { return Bar(topSpeed, 120.0f, 180.0f); }
 float TruckStats::AccelerationBar() const { return Bar(wheelTorque / mass, 7.0f, 8.2f); }
 float TruckStats::HandlingBar() const { return Bar(grip * steerAngle, 32.0f, 48.0f); }
 float TruckStats::WeightBar() const { return Bar(mass, 1400.0f, 2600.0f); }
+float TruckStats::BrakingBar() const { return Bar(std::min(kBrakeG, grip), 1.05f, 1.3f); }
 
 }  // namespace content

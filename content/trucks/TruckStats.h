@@ -29,6 +29,8 @@ struct TruckStats {
     float AccelerationBar() const;
     float HandlingBar() const;
     float WeightBar() const;
+    // The stop the tyres can hold, in g, on the same 0..1 scale.
+    float BrakingBar() const;
 };
 
 }  // namespace content

@@ -119,3 +119,15 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
 }
 
 }  // namespace eng
+
+namespace eng {
+
+float AsyncOperation::fractionDone() const { return done_ ? 1.0f : progress_; }
+
+void AsyncOperation::Cancel() {}
+
+void SceneManager::SetLoadSteps(std::string, std::function<std::vector<LoadStep>()>) {}
+
+std::vector<float> SceneManager::MeasuredCosts(std::string_view) { return {}; }
+
+}  // namespace eng

@@ -20,12 +20,23 @@ public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
+    // Share of the load's work done (its steps and the build, weighted by cost); 1 once done.
+    float fractionDone() const;
+    // Drops a request not yet done at the next frame; steps already run stay run.
+    void Cancel();
 
 private:
     friend class Engine;
     std::string sceneName_;
     float progress_ = 0.0f;
     bool done_ = false;
+};
+
+// One piece of work run before a scene's build (warming caches), weighted by its cost in ms.
+struct LoadStep {
+    std::string label;
+    float cost = 1.0f;
+    std::function<void()> run;
 };
 
 // The registered scenes (by name, with aliases and the build list) and scene loading.
@@ -44,6 +55,10 @@ public:
     static std::vector<std::string> RegisteredNames();
     static std::vector<std::string> AliasesOf(std::string_view name);
     static const SceneBuilder* BuilderOf(std::string_view name);
+    // The steps an async load of this scene runs, in order, before its build.
+    static void SetLoadSteps(std::string name, std::function<std::vector<LoadStep>()> steps);
+    // The ms each step and then the build took on the last load of this scene (empty before one).
+    static std::vector<float> MeasuredCosts(std::string_view nameOrAlias);
 
     // Loads at the end of the frame; an unknown name is logged and nothing is loaded. The old scene's
     // objects get OnDisable and OnDestroy; what those hooks create goes with the old scene.

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 
 namespace eng {
@@ -17,6 +18,10 @@ public:
     float matchWidthOrHeight = 0.5f;
     bool scaleWithScreenSize = true;
     float constantScaleFactor = 1.0f;  // used when not scaling with the screen
+    // Keys and pads move the selection among this canvas's widgets (off: the keys stay the game's).
+    bool navigable = false;
+    // Selected by the first key or pad input when nothing is.
+    Ref<GameObject> firstSelected;
 
     // Screen pixels per canvas unit, as of the last layout.
     float scaleFactor() const { return scale_; }

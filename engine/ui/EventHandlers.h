@@ -61,6 +61,12 @@ public:
     virtual ~IDeselectHandler() = default;
     virtual void OnDeselect() = 0;
 };
+// Return, keypad Enter or pad A on the selected object.
+class ISubmitHandler {
+public:
+    virtual ~ISubmitHandler() = default;
+    virtual void OnSubmit() = 0;
+};
 
 // Widgets that place their children before the layout pass reaches them (list layouts, sliders,
 // scroll views).

@@ -42,10 +42,15 @@ public:
     float pixelDragThreshold = 10.0f;
     // Reads Input each frame (switch off to drive it only by hand).
     bool readsInput = true;
+    // Arrows, d-pad and stick move the selection; Return / pad A submit it.
+    bool navigationEnabled = true;
+    // Whether the last input that reached the interface was a key or pad move or submit.
+    bool lastInputWasNavigation() const { return lastInputWasNavigation_; }
 
     static EventSystem* current();
 
 private:
+    bool lastInputWasNavigation_ = false;
     struct Pointer {
         int id = 0;
         bool down = false;

@@ -82,3 +82,12 @@ void Selectable::ApplyState(SelectionState state, bool instant) {
 }
 
 }  // namespace eng
+
+namespace eng {
+
+Selectable* Selectable::FindSelectableOnUp() const { return nullptr; }
+Selectable* Selectable::FindSelectableOnDown() const { return nullptr; }
+Selectable* Selectable::FindSelectableOnLeft() const { return nullptr; }
+Selectable* Selectable::FindSelectableOnRight() const { return nullptr; }
+
+}  // namespace eng

@@ -7,6 +7,7 @@
 namespace eng {
 
 class Graphic;
+class Selectable;
 
 enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
@@ -19,6 +20,13 @@ struct ColorBlock {
     Color disabledColor = Color(0.6f, 0.6f, 0.6f, 0.5f);
     float colorMultiplier = 1.0f;
     float fadeDuration = 0.1f;
+};
+
+// How a selectable finds its neighbour for a key or pad move.
+struct Navigation {
+    enum class Mode { None, Horizontal, Vertical, Automatic, Explicit };
+    Mode mode = Mode::Automatic;
+    Ref<Selectable> selectOnUp, selectOnDown, selectOnLeft, selectOnRight;  // Explicit only
 };
 
 // Base of the widgets a player operates (buttons, toggles, sliders, drop-downs, text fields): the
@@ -35,6 +43,14 @@ public:
     bool interactable = true;
     ColorBlock colors;
     Ref<Graphic> targetGraphic;  // defaults to the graphic on the same object
+    Navigation navigation;
+    Ref<GameObject> focusFrame;  // active exactly while this is selected
+
+    // The neighbour a move reaches (explicit when set, else the nearest in that direction), or null.
+    Selectable* FindSelectableOnUp() const;
+    Selectable* FindSelectableOnDown() const;
+    Selectable* FindSelectableOnLeft() const;
+    Selectable* FindSelectableOnRight() const;
 
     // interactable, enabled and not switched off by a CanvasGroup above.
     bool IsInteractable() const;

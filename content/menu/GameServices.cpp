@@ -1,0 +1,7 @@
+#include "content/menu/GameServices.h"
+
+namespace content {
+
+void GameServices::Ensure() {}
+
+}  // namespace content

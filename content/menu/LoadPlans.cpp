@@ -1,0 +1,7 @@
+#include "content/menu/LoadPlans.h"
+
+namespace content {
+
+void LoadPlans::Register() {}
+
+}  // namespace content

@@ -1,0 +1,7 @@
+#include "content/menu/MenuScene.h"
+
+namespace content {
+
+void MenuScene::Register() {}
+
+}  // namespace content

@@ -1,0 +1,7 @@
+#include "content/menu/SplashScene.h"
+
+namespace content {
+
+void SplashScene::Register() {}
+
+}  // namespace content

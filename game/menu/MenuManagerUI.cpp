@@ -1,0 +1,7 @@
+#include "game/menu/MenuManager.h"
+
+namespace game {
+
+void MenuManager::UpdateUI() {}
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "game/ui/LoadingSplashScreen.h"
+
+namespace game {
+
+void LoadingSplashScreen::Start() {}
+eng::Routine LoadingSplashScreen::Sequence() {
+    co_return;
+}
+
+}  // namespace game

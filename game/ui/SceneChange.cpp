@@ -1,0 +1,8 @@
+#include "game/ui/SceneChange.h"
+
+namespace game {
+
+void SceneChange::Start() {}
+void SceneChange::ChangeScene() {}
+
+}  // namespace game
