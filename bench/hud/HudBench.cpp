@@ -4,13 +4,11 @@
 // us_per_frame and allocs_per_frame (should stay 0: a steady HUD frame allocates nothing).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingNew.h"
 #include "bench/support/RaceUnderWay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,35 +24,6 @@
 #include "game/hud/WaypointArrow.h"
 #include "game/race/Statistics.h"
 
-// Counts every operator new in this binary, to show that a steady frame does not allocate.
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -108,11 +77,11 @@ void BM_HudFrame(benchmark::State& state) {
     int64_t frames = 0;
     for (auto _ : state) {
         player->Update();  // the lap and race clocks move on one frame
-        const long long before = g_allocations.load();
+        const long long before = benchalloc::count.load();
         const auto t0 = Clock::now();
         frame();
         const auto t1 = Clock::now();
-        allocations += g_allocations.load() - before;
+        allocations += benchalloc::count.load() - before;
         micros += std::chrono::duration<double, std::micro>(t1 - t0).count();
         ++frames;
     }

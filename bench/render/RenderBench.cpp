@@ -3,15 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "content/scene/Showroom.h"
+#include "bench/support/CountingNew.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/QualitySettings.h"
@@ -26,28 +25,6 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITheme.h"
 
-// Counts every operator new in this binary, to show that a steady frame does not allocate.
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// The matching deletes: memory from the operator new above comes from malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -92,12 +69,12 @@ void RunShowroom(benchmark::State& state, bool gl) {
     ms.reserve(100000);
     long long allocations = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
+        const long long before = benchalloc::count.load();
         const auto t0 = Clock::now();
         engine.Frame(1.0 / 60.0);
         rs.backend().Finish();
         const auto t1 = Clock::now();
-        allocations += g_allocations.load() - before;
+        allocations += benchalloc::count.load() - before;
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     std::sort(ms.begin(), ms.end());
@@ -151,9 +128,9 @@ void BM_Layout200Widgets(benchmark::State& state) {
     long long allocations = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
+        const long long before = benchalloc::count.load();
         ui.Render();
-        allocations += g_allocations.load() - before;
+        allocations += benchalloc::count.load() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

@@ -27,17 +27,6 @@ constexpr int kMapLayer = 13;  // the minimap camera's own layer
 constexpr float kPlayerLift = 6.0f, kOpponentLift = 2.0f;
 constexpr float kPlayerScale = 1.35f;
 
-std::shared_ptr<eng::Material> Flat(Color c, const char* name) {
-    auto m = std::make_shared<eng::Material>("Unlit/Color", name);
-    m->SetColor(c);
-    return m;
-}
-
-void TwoSided(MeshData& m, Vector3 a, Vector3 b, Vector3 c) {
-    m.AddFlatTriangle(a, b, c, Color::white());
-    m.AddFlatTriangle(a, c, b, Color::white());
-}
-
 // A dark copy of a text just behind it, so the tag reads against bright sand and sky alike.
 class TextShadow : public eng::Behaviour {
 public:
@@ -88,9 +77,9 @@ GameObject* BuildName() {
 GameObject* BuildPointer(const char* name, bool player) {
     GameObject* root = GameObject::Create(name);
     root->AddComponent<game::RacerPointer>()->height = player ? kPlayerLift : kOpponentLift;
-    auto fill = player ? Flat(game::GameTheme::primary, "MinimapPlayer")
-                       : Flat(Color(0.93f, 0.95f, 0.97f, 1.0f), "MinimapOpponent");
-    auto edge = Flat(Color(0.02f, 0.02f, 0.03f, 1.0f), "MinimapEdge");
+    auto fill = player ? SceneKit::Flat(game::GameTheme::primary, "MinimapPlayer")
+                       : SceneKit::Flat(Color(0.93f, 0.95f, 0.97f, 1.0f), "MinimapOpponent");
+    auto edge = SceneKit::Flat(Color(0.02f, 0.02f, 0.03f, 1.0f), "MinimapEdge");
     GameObject* shape = GameObject::Create("Arrow", &root->transform());  // scaled to the map
     if (player) shape->transform().SetLocalScale(Vector3::one() * kPlayerScale);
     GameObject* f =
@@ -113,8 +102,8 @@ MeshData RacerLabelTemplates::MapArrow(float length) {
     MeshData m;
     const float h = length * 0.5f, w = length * 0.42f;
     const Vector3 tip{0.0f, 0.0f, h}, left{-w, 0.0f, -h}, right{w, 0.0f, -h}, notch{0.0f, 0.0f, -h * 0.45f};
-    TwoSided(m, tip, right, notch);
-    TwoSided(m, tip, notch, left);
+    SceneKit::TwoSided(m, tip, right, notch);
+    SceneKit::TwoSided(m, tip, notch, left);
     return m;
 }
 

@@ -110,4 +110,15 @@ GameObject* SceneKit::MainCamera(Vector3 position, Quaternion rotation, float fa
     return go;
 }
 
+std::shared_ptr<eng::Material> SceneKit::Flat(eng::Color colour, const char* name) {
+    auto m = std::make_shared<eng::Material>("Unlit/Color", name);
+    m->SetColor(colour);
+    return m;
+}
+
+void SceneKit::TwoSided(MeshData& mesh, eng::Vector3 a, eng::Vector3 b, eng::Vector3 c) {
+    mesh.AddFlatTriangle(a, b, c, eng::Color::white());
+    mesh.AddFlatTriangle(a, c, b, eng::Color::white());
+}
+
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "content/geometry/MeshData.h"
 #include "content/kit/Palette.h"
 #include "content/kit/TrackPoint.h"
+#include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -45,6 +46,10 @@ struct SceneKit {
     // The sun, ambient light, sky colours and fog of a palette.
     static eng::GameObject* Lighting(const Palette& palette, eng::Transform* parent = nullptr);
     // A camera tagged "MainCamera" at a pose.
+    // An unlit material of one colour: map markers, arrows, overlays.
+    static std::shared_ptr<eng::Material> Flat(eng::Color colour, const char* name);
+    // A triangle seen from both sides, for flat shapes a camera may view from either face.
+    static void TwoSided(MeshData& mesh, eng::Vector3 a, eng::Vector3 b, eng::Vector3 c);
     static eng::GameObject* MainCamera(eng::Vector3 position, eng::Quaternion rotation, float farClip = 1200.0f);
 };
 

@@ -20,22 +20,6 @@ using eng::Color;
 using eng::GameObject;
 using eng::Vector3;
 
-namespace {
-
-std::shared_ptr<eng::Material> Flat(Color c, const char* name) {
-    auto m = std::make_shared<eng::Material>("Unlit/Color", name);
-    m->SetColor(c);
-    return m;
-}
-
-// Both faces, so the map reads the same whichever way the camera is turned.
-void TwoSided(MeshData& m, Vector3 a, Vector3 b, Vector3 c) {
-    m.AddFlatTriangle(a, b, c, Color::white());
-    m.AddFlatTriangle(a, c, b, Color::white());
-}
-
-}  // namespace
-
 void MinimapMarkers::Start() {
     BuildRibbon();
     PlaceViewport();
@@ -61,11 +45,11 @@ void MinimapMarkers::BuildRibbon() {
         const Vector3 side{along.z * half, 0.0f, -along.x * half};
         // Each piece runs a little past its ends, so the bends have no gaps.
         const Vector3 a0 = a - along * half, b0 = b + along * half;
-        TwoSided(m, a0 - side, a0 + side, b0 + side);
-        TwoSided(m, a0 - side, b0 + side, b0 - side);
+        SceneKit::TwoSided(m, a0 - side, a0 + side, b0 + side);
+        SceneKit::TwoSided(m, a0 - side, b0 + side, b0 - side);
     }
     GameObject* ribbon = SceneKit::Drawn("MinimapRoute", nullptr, m,
-                                         {Flat(Color(0.78f, 0.74f, 0.66f, 1.0f), "MinimapRoute")}, false);
+                                         {SceneKit::Flat(Color(0.78f, 0.74f, 0.66f, 1.0f), "MinimapRoute")}, false);
     ribbon->SetLayer(kLayer);
 }
 
@@ -79,9 +63,9 @@ void MinimapMarkers::FindRacers() {
         return;
     }
     const float size = mapWidth / 16.0f;
-    auto opponent = Flat(Color(0.93f, 0.95f, 0.97f, 1.0f), "MinimapOpponent");
-    auto player = Flat(game::GameTheme::primary, "MinimapPlayer");
-    auto edge = Flat(Color(0.02f, 0.02f, 0.03f, 1.0f), "MinimapEdge");
+    auto opponent = SceneKit::Flat(Color(0.93f, 0.95f, 0.97f, 1.0f), "MinimapOpponent");
+    auto player = SceneKit::Flat(game::GameTheme::primary, "MinimapPlayer");
+    auto edge = SceneKit::Flat(Color(0.02f, 0.02f, 0.03f, 1.0f), "MinimapEdge");
     const MeshData arrow = RacerLabelTemplates::MapArrow(size), outline = RacerLabelTemplates::MapArrow(size * 1.45f);
     for (game::Statistics* s : racers) {
         const bool isPlayer = s->gameObject().CompareTag("Player");
