@@ -81,6 +81,8 @@ void VehicleStateIO::SetVehicleStateFromReplayFrame(eng::Rigidbody& body, const 
     if (normalSpeed) {
         // Switching drops a pending move and rebuilds the world's meshes: only on a change.
         if (body.isKinematic()) body.SetIsKinematic(false);
+        // The truck's own step (wheels, drive) reads the pose it is about to be moved to.
+        body.transform().SetPositionAndRotation(state.Position, state.Rotation);
         body.MovePosition(state.Position);
         body.MoveRotation(state.Rotation);
     } else {
