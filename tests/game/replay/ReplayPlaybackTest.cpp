@@ -82,7 +82,8 @@ protected:
 
     // Plays the recording from its start. At every 100th frame each racer stands where the race had
     // it (within 1 cm), and a step later, moved by the physics on the recorded inputs, it is still
-    // close to the race's next frame.
+    // close to the race's next frame: within a few centimetres, since the wheels keep their own
+    // spin and spring state across the placement (a landing after a jump shows it most).
     void ExpectPlaybackFollows(const Race& race, const std::string& what) {
         ReplayManager* r = ReplayManager::instance;
         ASSERT_NE(r, nullptr);
@@ -111,7 +112,7 @@ protected:
                 if ((next - expected).magnitude() > 1.0f) continue;
                 const float off = (objects[i]->transform().position() - next).magnitude();
                 worstStep = std::max(worstStep, off);
-                EXPECT_LT(off, 0.1f) << what << ": racer " << i << " a step after frame " << k;
+                EXPECT_LT(off, 0.05f) << what << ": racer " << i << " a step after frame " << k;
                 // The drive was handed the frame's inputs, so wheels, marks and sounds follow them.
                 if (auto* drive = objects[i]->GetComponent<game::CarDrive>()) {
                     const game::VehicleState& s = race.states[i][at];
