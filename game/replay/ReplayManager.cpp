@@ -278,13 +278,15 @@ void ReplayManager::BindFileRacers() {
     for (size_t i = 0; i < h.racers.size(); ++i)
         if (!h.racers[i].player) order.push_back(i);
     std::vector<int> match(h.racers.size(), -1);
+    const bool filePlayer = order.size() > 0 && h.racers[order.front()].player;
     for (size_t i : order) {
         const eng::Vector3 start = fileData_.states[i].front().Position;
         int best = -1;
         float bestDistance = 0;
         for (size_t k = 0; k < spawned.size(); ++k) {
             if (taken[k] || !spawned[k]) continue;
-            if (h.racers[i].player != spawned[k]->gameObject().CompareTag("Player")) continue;
+            // The player's entry drives the player's truck; a file without one lends it to anyone.
+            if (filePlayer && h.racers[i].player != spawned[k]->gameObject().CompareTag("Player")) continue;
             const float d = (spawned[k]->transform().position() - start).sqrMagnitude();
             if (best < 0 || d < bestDistance) {
                 best = static_cast<int>(k);

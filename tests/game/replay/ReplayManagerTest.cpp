@@ -375,4 +375,23 @@ TEST_F(ReplayManagerTest, ALoadedReplayBindsItsRacersToTheNearestTrucksAndPlays)
     EXPECT_NEAR(trucks[0].root->transform().position().z, 5.1f, 0.05f);
 }
 
+TEST_F(ReplayManagerTest, AFileWithoutAPlayerLendsThePlayersTruckToItsNearestRacer) {
+    BuildRace(2);
+    game::ReplayData data;
+    data.header.frames = 50;
+    for (int e = 0; e < 2; ++e) {
+        game::ReplayHeader::Entry entry;
+        entry.racerName = "File" + std::to_string(e);
+        data.header.racers.push_back(entry);
+        std::vector<game::VehicleState> states;
+        for (int f = 0; f < 50; ++f) states.push_back(SyntheticState(1 - e, f));
+        data.states.push_back(states);
+    }
+    ASSERT_TRUE(replay->LoadRecording(data));
+    replay->StartPlayback();
+    ASSERT_EQ(replay->racers.size(), 2u);
+    EXPECT_EQ(replay->racers[0].racer.get(), trucks[1].root);
+    EXPECT_EQ(replay->racers[1].racer.get(), trucks[0].root);
+}
+
 }  // namespace
