@@ -65,8 +65,9 @@ void BM_Record8(benchmark::State& state) {
         }
     }
     // Seconds per racer and step (shown as e.g. "120n": 120 ns).
-    state.counters["per_racer_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTrucks,
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_racer_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kTrucks,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Record8);
 

@@ -172,13 +172,15 @@ void ReplayManager::ViewReplay() {
     if (totalFrames_ <= 0) return;
     if (RaceLinks::cameras) RaceLinks::cameras->ActivateCinematicCamera();
     FreezeRacers();
-    if (RaceManager* manager = RaceManager::instance) manager->SwitchRaceState(RaceManager::RaceState::Replay);
+    if (RaceManager* manager = RaceManager::instance)
+        manager->SwitchRaceState(RaceManager::RaceState::Replay);
     replayState = ReplayState::Playing;
     if (CurrentFrame <= 2) ResetRaceValues();
 }
 
 void ReplayManager::ExitReplay() {
-    if (RaceManager* manager = RaceManager::instance) manager->SwitchRaceState(RaceManager::RaceState::Complete);
+    if (RaceManager* manager = RaceManager::instance)
+        manager->SwitchRaceState(RaceManager::RaceState::Complete);
     AdjustPlaybackSpeed(1);
 }
 
@@ -227,9 +229,9 @@ ReplayData ReplayManager::Snapshot() const {
         e.chassis = !r.motorbikeChassisState.empty();
         h.racers.push_back(e);
         const size_t n = static_cast<size_t>(frames);
-        std::vector<VehicleState> states(r.vehicleState.begin(),
-                                         r.vehicleState.begin() +
-                                             static_cast<std::ptrdiff_t>(std::min(n, r.vehicleState.size())));
+        std::vector<VehicleState> states(
+            r.vehicleState.begin(),
+            r.vehicleState.begin() + static_cast<std::ptrdiff_t>(std::min(n, r.vehicleState.size())));
         states.resize(n, states.back());
         data.states.push_back(std::move(states));
         std::vector<MotorbikeChassisState> chassis;
@@ -294,7 +296,8 @@ void ReplayManager::BindFileRacers() {
             }
         }
         if (best < 0) {
-            eng::Log::Warning("Replay racer '" + h.racers[i].racerName + "' has no truck here; it is left out");
+            eng::Log::Warning("Replay racer '" + h.racers[i].racerName +
+                              "' has no truck here; it is left out");
             continue;
         }
         taken[static_cast<size_t>(best)] = true;
@@ -315,7 +318,8 @@ void ReplayManager::BindFileRacers() {
         r.racerName = h.racers[i].racerName;
         r.player = h.racers[i].player;
         r.vehicleState = fileData_.states[i];
-        if (p.motorbikeChassis && i < fileData_.chassis.size()) r.motorbikeChassisState = fileData_.chassis[i];
+        if (p.motorbikeChassis && i < fileData_.chassis.size())
+            r.motorbikeChassisState = fileData_.chassis[i];
         if (!r.racerName.empty()) stats->racerDetails.racerName = r.racerName;
         racers.push_back(std::move(r));
         parts_.push_back(p);

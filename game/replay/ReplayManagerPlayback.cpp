@@ -10,7 +10,8 @@ namespace game {
 namespace {
 
 // The viewer's rates: slow motion, fast forward and the same backwards; 0 holds the picture.
-constexpr std::array<float, 11> kRates{-4.0f, -2.0f, -1.0f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f};
+constexpr std::array<float, 11> kRates{-4.0f, -2.0f, -1.0f, -0.5f, -0.25f, 0.0f,
+                                       0.25f, 0.5f,  1.0f,  2.0f,  4.0f};
 
 float NearestRate(float r) {
     if (!std::isfinite(r)) return 0.0f;
@@ -143,15 +144,17 @@ void ReplayManager::ApplyCursor() {
         const size_t m = r.motorbikeChassisState.size();
         if (eng::Transform* chassis = r.motorbikeChassis.get(); chassis && a < m)
             VehicleStateIO::SetMotorbikeChassisRotation(
-                *chassis, eng::Quaternion::Slerp(r.motorbikeChassisState[a].chassisRot,
-                                                 r.motorbikeChassisState[std::min(a + 1, m - 1)].chassisRot, t));
+                *chassis,
+                eng::Quaternion::Slerp(r.motorbikeChassisState[a].chassisRot,
+                                       r.motorbikeChassisState[std::min(a + 1, m - 1)].chassisRot, t));
     }
     CurrentFrame = at;
     UpdatePercent();
 }
 
 void ReplayManager::UpdatePercent() {
-    replayPercent_ = totalFrames_ > 0 ? static_cast<float>(CurrentFrame) / static_cast<float>(totalFrames_) : 0.0f;
+    replayPercent_ =
+        totalFrames_ > 0 ? static_cast<float>(CurrentFrame) / static_cast<float>(totalFrames_) : 0.0f;
 }
 
 }  // namespace game

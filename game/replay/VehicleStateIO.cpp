@@ -34,7 +34,8 @@ namespace {
 
 void InputsOf(const VehicleDrive& drive, VehicleState& out) {
     // A hinge truck on its own controls keeps them in its map, not in the written inputs.
-    if (auto* hinge = dynamic_cast<const MonsterTruckController*>(&drive); hinge && !hinge->externallyControlled) {
+    if (auto* hinge = dynamic_cast<const MonsterTruckController*>(&drive);
+        hinge && !hinge->externallyControlled) {
         out.Throttle = std::clamp(hinge->verticalInput, 0.0f, 1.0f);
         out.Brake = hinge->BrakeValue();
         out.Handbrake = hinge->HandBrakeValue();

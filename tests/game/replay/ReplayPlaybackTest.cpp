@@ -106,7 +106,8 @@ protected:
                 const float shown = (probe->poses[i] - race.states[i][at].Position).magnitude();
                 worstShown = std::max(worstShown, shown);
                 EXPECT_LT(shown, 0.01f) << what << ": racer " << i << " at frame " << k;
-                const Vector3 next = k == race.frames - 2 ? race.lastFrame[i] : race.states[i][at + 1].Position;
+                const Vector3 next =
+                    k == race.frames - 2 ? race.lastFrame[i] : race.states[i][at + 1].Position;
                 // A truck the race put back on the road between two frames cannot be followed there.
                 const Vector3 expected = race.states[i][at].Position + race.states[i][at].Velocity * 0.02f;
                 if ((next - expected).magnitude() > 1.0f) continue;
