@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "game/race/RaceLinks.h"
 #include "game/replay/ReplayFile.h"
+#include "game/replay/VehicleStateIO.h"
 #include "game/replay/VehicleState.h"
 #include "game/vehicles/LightDrive.h"
 #include "game/vehicles/Motorbike_Controller.h"
@@ -70,17 +71,22 @@ public:
     bool LoadRecording(const ReplayData& data);  // bound to the spawned racers at StartPlayback
 
 private:
+    friend class ReplayRecorder;  // records late in the step
     void Record();
     void PlayBack();
     void ApplyFrame(int frame, bool normalSpeed);
     void ApplyCursor();
     void FreezeRacers();
+    void BindFileRacers();
+    void UpdatePercent();
     int totalFrames_ = 0;
     float replayPercent_ = 0;
     float rate_ = 1;
     double cursor_ = 0;
     bool fromFile_ = false;
-    int lastAppliedFrame_ = -1;
+    bool fullLogged_ = false;
+    std::vector<RacerParts> parts_;  // beside racers, one each
+    ReplayData fileData_;            // a loaded replay until its racers are spawned
 };
 
 }  // namespace game
