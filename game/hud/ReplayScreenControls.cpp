@@ -69,6 +69,11 @@ void ReplayScreenControls::ShowRate() {
 }
 
 void ReplayScreenControls::Update() {
+    if (eng::GameObject* row = replayButtons.get()) {
+        // A time trial records nothing: no replay to watch or save.
+        const bool any = Replay() && Replay()->TotalFrames() > 0;
+        if (row->activeSelf() != any) row->SetActive(any);
+    }
     ShowRate();
     if (!viewerKeys || !Replay()) return;
     using eng::Input;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
@@ -18,6 +19,7 @@ public:
     std::function<void()> quit;   // the viewer's Exit: the app ends
     static inline std::function<void()> switchCamera;  // the scene's replay cameras, one after the other
     eng::Ref<eng::Text> savedText, rateText;
+    eng::Ref<eng::GameObject> replayButtons;  // shown only while there is a recording to watch
     void Update() override;
     void ViewReplay();
     void SaveReplay();

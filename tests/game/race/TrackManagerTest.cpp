@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "content/arenas/ArenaPlans.h"
+#include "content/kit/ContentMaterials.h"
+#include "content/scene/ArenaScene.h"
+#include "content/sounds/SoundBank.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +23,7 @@
 #include "engine/ui/UIFactory.h"
 #include "game/race/GateDetector.h"
 #include "game/race/TrackManager.h"
+#include "game/race/gameTimer.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -223,6 +228,35 @@ TEST_F(TrackManagerTest, GateWithoutItsPartsIsSkipped) {
     course->PassedThroughThisPoint(*gates[1]);
     EXPECT_EQ(course->waypointCounter, 2);
     EXPECT_TRUE(Shows(*gates[2], course->activeWaypointColor));
+}
+
+// The free drive's course as the game builds it: lit from its first gate, with its texts and clock.
+TEST_F(TrackManagerTest, FreeDriveCourseIsWiredAndLit) {
+    content::ContentMaterials::Register();
+    content::SoundBank::Register();
+    eng::LogCapture log;
+    LoadScene([](eng::Scene&) { content::ArenaScene::Build(content::ArenaPlans::Named("Free Mode")); },
+              "Free Mode");
+    RunFrames(1);
+    EXPECT_FALSE(log.contains("Did not found"));
+    GameObject* holder = GameObject::Find("TrackManager");
+    ASSERT_NE(holder, nullptr);
+    course = holder->GetComponent<TrackManager>();
+    ASSERT_NE(course, nullptr);
+    ASSERT_EQ(static_cast<int>(course->waypointArray.size()), content::ArenaPlans::Named("Free Mode").gateCourse);
+    GameObject& first = *course->waypointArray[0];
+    EXPECT_TRUE(Shows(first, course->activeWaypointColor));
+    EXPECT_TRUE(Shows(*course->waypointArray[1], course->nextWaypointColor));
+    for (size_t i = 0; i < course->waypointArray.size(); ++i)
+        EXPECT_EQ(DetectorOn(*course->waypointArray[i]), i == 0) << i;
+    for (auto& gate : course->waypointArray)
+        EXPECT_NE(Part(*gate, "Detector").GetComponent<game::GateDetector>()->manager, nullptr);
+    EXPECT_TRUE(course->lapTime_UI);
+    EXPECT_TRUE(course->bestLapTime_UI);
+    ASSERT_NE(game::gameTimer::instance, nullptr);
+    ASSERT_TRUE(game::gameTimer::instance->counterText);
+    EXPECT_EQ(game::gameTimer::instance->counterText->text(), "02:29");  // one frame into 02:30
+    LoadScene([](eng::Scene&) {});
 }
 
 }  // namespace
