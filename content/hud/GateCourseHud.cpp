@@ -54,11 +54,11 @@ void GateCourseHud::Build(game::TrackManager& course) {
     const float left = M::kSideMargin, top = M::kTopMargin;
     Label("LapTitle", c, "LAP", 26, GameTheme::mutedText, TextAnchor::MiddleLeft, {0, 1}, {left, -top},
           {300, 34}, {0, 1});
-    course.lapTime_UI = Label("LapTime", c, "", 44, GameTheme::text, TextAnchor::MiddleLeft, {0, 1},
+    course.lapTime_UI = Label("LapTime", c, "0.00 sec", 44, GameTheme::text, TextAnchor::MiddleLeft, {0, 1},
                               {left, -(top + 34)}, {360, 56}, {0, 1});
     Label("BestTitle", c, "BEST", 26, GameTheme::mutedText, TextAnchor::MiddleLeft, {0, 1},
           {left, -(top + 100)}, {300, 34}, {0, 1});
-    course.bestLapTime_UI = Label("BestLapTime", c, "", 44, GameTheme::primary, TextAnchor::MiddleLeft, {0, 1},
+    course.bestLapTime_UI = Label("BestLapTime", c, "-", 44, GameTheme::primary, TextAnchor::MiddleLeft, {0, 1},
                                   {left, -(top + 134)}, {360, 56}, {0, 1});
 }
 

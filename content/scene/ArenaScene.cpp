@@ -108,7 +108,7 @@ GameObject* NeonGate(const ArenaGeometry& g, const TrackPoint& at, Transform* pa
 // it, and those already passed.
 void WireGateCourse(GameObject& course) {
     auto* manager = course.AddComponent<game::TrackManager>();
-    manager->activeWaypointColor = eng::Color{0.1f, 0.9f, 0.9f, 1.0f};
+    manager->activeWaypointColor = eng::Color{0.2f, 1.0f, 0.35f, 1.0f};
     manager->nextWaypointColor = eng::Color{1.0f, 0.65f, 0.1f, 1.0f};
     manager->inactiveWaypointColor = eng::Color{0.3f, 0.3f, 0.32f, 1.0f};
     for (Transform* gate : course.transform().children())

@@ -28,9 +28,9 @@ void TrackManager::Start() {
     waypointArray.clear();
     for (eng::Transform* child : transform().children()) waypointArray.emplace_back(&child->gameObject());
     // The detector objects go, not just their triggers: an inactive object is out of the world.
+    // Every gate starts unlit, whatever colour it was built with, so the lit ones stand out.
     for (auto& gate : waypointArray)
-        if (gate)
-            if (eng::GameObject* d = Part(*gate, "Detector")) d->SetActive(false);
+        if (gate) SetGate(*gate, false, inactiveWaypointColor);
     waypointCounter = 0;
     if (!waypointArray.empty()) ActivateWaypoint(0);
 }

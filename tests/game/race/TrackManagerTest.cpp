@@ -116,6 +116,7 @@ TEST_F(TrackManagerTest, FirstGateLitNextAnnouncedOnlyActiveDetectorOn) {
     EXPECT_EQ(course->waypointArray.size(), 3u);
     EXPECT_TRUE(Shows(*gates[0], course->activeWaypointColor));
     EXPECT_TRUE(Shows(*gates[1], course->nextWaypointColor));
+    EXPECT_TRUE(Shows(*gates[2], course->inactiveWaypointColor));
     EXPECT_TRUE(DetectorOn(*gates[0]));
     EXPECT_FALSE(DetectorOn(*gates[1]));
     EXPECT_FALSE(DetectorOn(*gates[2]));
