@@ -58,14 +58,14 @@ void GateCourseHud::Build(game::TrackManager& course) {
                               {left, -(top + 34)}, {360, 56}, {0, 1});
     Label("BestTitle", c, "BEST", 26, GameTheme::mutedText, TextAnchor::MiddleLeft, {0, 1},
           {left, -(top + 100)}, {300, 34}, {0, 1});
-    course.bestLapTime_UI = Label("BestLapTime", c, "-", 44, GameTheme::primary, TextAnchor::MiddleLeft, {0, 1},
-                                  {left, -(top + 134)}, {360, 56}, {0, 1});
+    course.bestLapTime_UI = Label("BestLapTime", c, "--.-- sec", 44, GameTheme::primary,
+                                  TextAnchor::MiddleLeft, {0, 1}, {left, -(top + 134)}, {360, 56}, {0, 1});
 }
 
 void GateCourseHud::BuildClock(game::gameTimer& clock) {
     GameObject* canvas = Canvas("MatchClock");
-    clock.counterText = Label("Counter", &canvas->transform(), "", 56, GameTheme::text, TextAnchor::MiddleCenter,
-                              {0.5f, 1}, {0, -M::kTopMargin}, {360, 72}, {0.5f, 1});
+    clock.counterText = Label("Counter", &canvas->transform(), "", 56, GameTheme::text,
+                              TextAnchor::MiddleCenter, {0.5f, 1}, {0, -M::kTopMargin}, {360, 72}, {0.5f, 1});
 }
 
 }  // namespace content

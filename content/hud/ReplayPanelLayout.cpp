@@ -36,8 +36,8 @@ namespace {
 
 eng::Button* Button(std::string name, Transform* parent, std::string_view label, bool primary, Vector2 anchor,
                     Vector2 position, Vector2 size, int fontSize, std::function<void()> action) {
-    eng::Button* b =
-        UIFactory::CreateButton(std::move(name), parent, label, primary ? GameTheme::primary : GameTheme::control);
+    eng::Button* b = UIFactory::CreateButton(std::move(name), parent, label,
+                                             primary ? GameTheme::primary : GameTheme::control);
     UIFactory::Place(&b->gameObject(), anchor, position, size);
     if (Text* t = b->GetComponentInChildren<Text>()) t->fontSize = fontSize;
     b->onClick.AddPersistentListener(std::move(action));
@@ -46,7 +46,8 @@ eng::Button* Button(std::string name, Transform* parent, std::string_view label,
 
 Text* Note(std::string name, Transform* parent, int size, TextAnchor align, Vector2 anchor, Vector2 position,
            Vector2 box) {
-    Text* t = UIFactory::CreateText(std::move(name), parent, "", size, GameTheme::text, align, eng::FontStyle::Bold);
+    Text* t = UIFactory::CreateText(std::move(name), parent, "", size, GameTheme::text, align,
+                                    eng::FontStyle::Bold);
     t->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
     t->raycastTarget = false;
     UIFactory::Place(&t->gameObject(), anchor, position, box);
@@ -69,7 +70,8 @@ void BuildResultButtons(game::RaceUI& ui, ReplayScreenControls& c) {
            [&c] { c.SaveReplay(); });
     Button("ReplayButton", r, "REPLAY", false, {1, 0}, {-30 - 320 - 24 - 160, y}, {320, 80}, 34,
            [&c] { c.ViewReplay(); });
-    c.savedText = Note("SavedText", r, 30, TextAnchor::MiddleRight, {1, 0}, {-30 - 2 * 344 - 140, y}, {260, 44});
+    c.savedText =
+        Note("SavedText", r, 30, TextAnchor::MiddleRight, {1, 0}, {-30 - 2 * 344 - 140, y}, {260, 44});
     c.replayButtons = row;
 }
 
@@ -87,15 +89,22 @@ void BuildPlaybackRow(game::RaceUI& ui, ReplayScreenControls& c, bool viewer) {
     };
     std::vector<Entry> entries;
     if (viewer)
-        entries = {{"Pause", "PAUSE", [&c] { c.Pause(); }},        {"StepBack", "<", [&c] { c.StepBack(); }},
-                   {"StepForward", ">", [&c] { c.StepForward(); }}, {"Slower", "SLOWER", [&c] { c.Slower(); }},
-                   {"Faster", "FASTER", [&c] { c.Faster(); }},      {"Reverse", "REVERSE", [&c] { c.Reverse(); }},
-                   {"Camera", "CAMERA", [&c] { c.SwitchCamera(); }}, {"Restart", "RESTART", [&c] { c.Restart(); }},
+        entries = {{"Pause", "PAUSE", [&c] { c.Pause(); }},
+                   {"StepBack", "<", [&c] { c.StepBack(); }},
+                   {"StepForward", ">", [&c] { c.StepForward(); }},
+                   {"Slower", "SLOWER", [&c] { c.Slower(); }},
+                   {"Faster", "FASTER", [&c] { c.Faster(); }},
+                   {"Reverse", "REVERSE", [&c] { c.Reverse(); }},
+                   {"Camera", "CAMERA", [&c] { c.SwitchCamera(); }},
+                   {"Restart", "RESTART", [&c] { c.Restart(); }},
                    {"Exit", "EXIT", [&c] { c.Exit(); }}};
     else
-        entries = {{"Rewind", "REWIND", [&c] { c.RaceSpeed(-2); }}, {"Pause", "PAUSE", [&c] { c.Pause(); }},
-                   {"Double", "x2", [&c] { c.RaceSpeed(2); }},      {"Quadruple", "x4", [&c] { c.RaceSpeed(4); }},
-                   {"Camera", "CAMERA", [&c] { c.SwitchCamera(); }}, {"Restart", "RESTART", [&c] { c.Restart(); }},
+        entries = {{"Rewind", "REWIND", [&c] { c.RaceSpeed(-2); }},
+                   {"Pause", "PAUSE", [&c] { c.Pause(); }},
+                   {"Double", "x2", [&c] { c.RaceSpeed(2); }},
+                   {"Quadruple", "x4", [&c] { c.RaceSpeed(4); }},
+                   {"Camera", "CAMERA", [&c] { c.SwitchCamera(); }},
+                   {"Restart", "RESTART", [&c] { c.Restart(); }},
                    {"Exit", "EXIT", [&c] { c.Exit(); }}};
     const float width = 120, gap = 12;
     const float span = entries.size() * width + (entries.size() - 1) * gap;
@@ -105,7 +114,8 @@ void BuildPlaybackRow(game::RaceUI& ui, ReplayScreenControls& c, bool viewer) {
                std::move(e.action));
         x += width + gap;
     }
-    c.rateText = Note("RateText", r, 30, TextAnchor::MiddleLeft, {0.5f, 0.5f}, {-span / 2 - 50, 0}, {140, 44});
+    c.rateText =
+        Note("RateText", r, 30, TextAnchor::MiddleLeft, {0.5f, 0.5f}, {-span / 2 - 50, 0}, {140, 44});
 }
 
 // A clear strip over the bar, taller than it, that takes the pointer.

@@ -116,14 +116,24 @@ void DriftPointController::OnCollisionEnter(const eng::Collision& collision) {
     FailDrift();
 }
 
-float DriftPointController::totalDriftPoints() const { return score.totalDriftPoints; }
+float DriftPointController::totalDriftPoints() const {
+    return score.totalDriftPoints;
+}
 
-float DriftPointController::currentDriftPoints() const { return score.currentDriftPoints; }
+float DriftPointController::currentDriftPoints() const {
+    return score.currentDriftPoints;
+}
 
-float DriftPointController::driftMultiplier() const { return static_cast<float>(score.driftMultiplier); }
+float DriftPointController::driftMultiplier() const {
+    return static_cast<float>(score.driftMultiplier);
+}
 
-float DriftPointController::bestDrift() const { return score.bestDrift; }
+float DriftPointController::bestDrift() const {
+    return score.bestDrift;
+}
 
-float DriftPointController::longestDrift() const { return score.longestDrift; }
+float DriftPointController::longestDrift() const {
+    return score.longestDrift;
+}
 
 }  // namespace game

@@ -21,7 +21,9 @@ namespace {
 constexpr std::array<float, 5> kLadder{0.25f, 0.5f, 1.0f, 2.0f, 4.0f};
 constexpr int kSeekFrames = 250;  // 5 s of steps
 
-ReplayManager* Replay() { return ReplayManager::instance; }
+ReplayManager* Replay() {
+    return ReplayManager::instance;
+}
 
 }  // namespace
 

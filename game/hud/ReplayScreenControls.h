@@ -15,8 +15,8 @@ namespace game {
 // In the race they use the race's playback speeds; in the viewer, any rate.
 class ReplayScreenControls : public eng::Behaviour {
 public:
-    bool viewerKeys = false;      // the viewer's keyboard controls
-    std::function<void()> quit;   // the viewer's Exit: the app ends
+    bool viewerKeys = false;                           // the viewer's keyboard controls
+    std::function<void()> quit;                        // the viewer's Exit: the app ends
     static inline std::function<void()> switchCamera;  // the scene's replay cameras, one after the other
     eng::Ref<eng::Text> savedText, rateText;
     eng::Ref<eng::GameObject> replayButtons;  // shown only while there is a recording to watch
@@ -31,8 +31,8 @@ public:
     void StepForward();
     void SwitchCamera();
     void Exit();
-    void RaceSpeed(int speed);  // the race's buttons: x2, x4, rewind (-2); the same again: x1
-    void Restart();             // from the first frame
+    void RaceSpeed(int speed);            // the race's buttons: x2, x4, rewind (-2); the same again: x1
+    void Restart();                       // from the first frame
     static float FasterRate(float rate);  // the ladder 1/4 1/2 1 2 4, sign kept
     static float SlowerRate(float rate);
     static int ScrubFrame(float fraction, int totalFrames);

@@ -9,7 +9,8 @@ namespace game {
 void GateDetector::Awake() {
     eng::GameObject* holder = eng::GameObject::Find("TrackManager");
     manager = holder ? holder->GetComponent<TrackManager>() : nullptr;
-    if (!manager) eng::Log::Warning("Did not found TrackManager by name, try checking your track manager name. ->");
+    if (!manager)
+        eng::Log::Warning("Did not found TrackManager by name, try checking your track manager name. ->");
     eng::Transform* gate = transform().parent();
     eng::Transform* s = gate ? gate->Find("sound") : nullptr;
     sound = s ? s->gameObject().GetComponent<eng::AudioSource>() : nullptr;

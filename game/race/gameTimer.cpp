@@ -15,7 +15,9 @@ void gameTimer::Awake() {
     if (counterText) counterText->SetText(ClockText(currentTime));
 }
 
-void gameTimer::Start() { StartRoutine(FindPlayer()); }
+void gameTimer::Start() {
+    StartRoutine(FindPlayer());
+}
 
 void gameTimer::OnDestroy() {
     if (instance == this) instance = nullptr;

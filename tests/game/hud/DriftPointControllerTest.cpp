@@ -263,7 +263,8 @@ TEST_F(DriftPointControllerTest, ADriftOnThePenaltySurfaceScoresNothing) {
         content::SurfaceLayer ground;
         bool scores;
     };
-    for (const Case& c : {Case{content::SurfaceLayer::Grass, false}, Case{content::SurfaceLayer::Asphalt, true}}) {
+    for (const Case& c :
+         {Case{content::SurfaceLayer::Grass, false}, Case{content::SurfaceLayer::Asphalt, true}}) {
         BuildRace([&] {
             content::SceneSurfaces::Build(nullptr);
             test::rigs::BuildFlatGround(400.0f, 400.0f, 0.0f, content::ContentMaterials::Surface(c.ground));

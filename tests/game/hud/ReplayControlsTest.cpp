@@ -27,8 +27,9 @@ TEST(ReplayControlsRates, FasterAndSlowerClimbTheLadderKeepingTheDirection) {
     struct Case {
         float from, faster, slower;
     };
-    for (const Case& c : {Case{1, 2, 0.5f}, Case{4, 4, 2}, Case{0.25f, 0.5f, 0.25f}, Case{0.5f, 1, 0.25f},
-                          Case{2, 4, 1}, Case{-1, -2, -0.5f}, Case{-4, -4, -2}, Case{-0.25f, -0.5f, -0.25f}}) {
+    for (const Case& c :
+         {Case{1, 2, 0.5f}, Case{4, 4, 2}, Case{0.25f, 0.5f, 0.25f}, Case{0.5f, 1, 0.25f}, Case{2, 4, 1},
+          Case{-1, -2, -0.5f}, Case{-4, -4, -2}, Case{-0.25f, -0.5f, -0.25f}}) {
         EXPECT_EQ(ReplayScreenControls::FasterRate(c.from), c.faster) << c.from;
         EXPECT_EQ(ReplayScreenControls::SlowerRate(c.from), c.slower) << c.from;
     }
@@ -39,9 +40,11 @@ TEST(ReplayControlsRates, ScrubFrameMapsTheBarOntoTheRecording) {
         float fraction;
         int frames, frame;
     };
-    for (const Case& c : {Case{0.25f, 1001, 250}, Case{-0.1f, 1001, 0}, Case{1.2f, 1001, 1000}, Case{1, 1001, 1000},
-                          Case{0, 1001, 0}, Case{0.5f, 2, 1}, Case{0.7f, 1, 0}, Case{0.7f, 0, 0}})
-        EXPECT_EQ(ReplayScreenControls::ScrubFrame(c.fraction, c.frames), c.frame) << c.fraction << " of " << c.frames;
+    for (const Case& c :
+         {Case{0.25f, 1001, 250}, Case{-0.1f, 1001, 0}, Case{1.2f, 1001, 1000}, Case{1, 1001, 1000},
+          Case{0, 1001, 0}, Case{0.5f, 2, 1}, Case{0.7f, 1, 0}, Case{0.7f, 0, 0}})
+        EXPECT_EQ(ReplayScreenControls::ScrubFrame(c.fraction, c.frames), c.frame)
+            << c.fraction << " of " << c.frames;
 }
 
 TEST(ReplayControlsRates, RateTextShowsTheSpeedOrPaused) {
@@ -49,8 +52,8 @@ TEST(ReplayControlsRates, RateTextShowsTheSpeedOrPaused) {
         float rate;
         const char* text;
     };
-    for (const Case& c : {Case{1, "x1"}, Case{0.25f, "x0.25"}, Case{0.5f, "x0.5"}, Case{-2, "x-2"}, Case{4, "x4"},
-                          Case{0, "PAUSED"}})
+    for (const Case& c : {Case{1, "x1"}, Case{0.25f, "x0.25"}, Case{0.5f, "x0.5"}, Case{-2, "x-2"},
+                          Case{4, "x4"}, Case{0, "PAUSED"}})
         EXPECT_EQ(ReplayScreenControls::RateText(c.rate), c.text) << c.rate;
 }
 

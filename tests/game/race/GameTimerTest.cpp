@@ -26,16 +26,18 @@ TEST(GameTimerClockText, WholeMinutesAndSecondsNeverSixty) {
         float seconds;
         const char* text;
     };
-    for (const Case& c : {Case{150.0f, "02:30"}, Case{149.99f, "02:29"}, Case{59.5f, "00:59"},
-                          Case{60.0f, "01:00"}, Case{0.4f, "00:00"}, Case{0.0f, "00:00"}, Case{-3.0f, "00:00"},
-                          Case{3599.0f, "59:59"}})
+    for (const Case& c :
+         {Case{150.0f, "02:30"}, Case{149.99f, "02:29"}, Case{59.5f, "00:59"}, Case{60.0f, "01:00"},
+          Case{0.4f, "00:00"}, Case{0.0f, "00:00"}, Case{-3.0f, "00:00"}, Case{3599.0f, "59:59"}})
         EXPECT_EQ(gameTimer::ClockText(c.seconds), c.text) << c.seconds;
 }
 
 class GameTimerTest : public test::EngineTest {
 protected:
     ~GameTimerTest() override { EXPECT_EQ(gameTimer::instance, nullptr) << "cleared with its scene"; }
-    void TearDown() override { LoadScene([](eng::Scene&) {}); }
+    void TearDown() override {
+        LoadScene([](eng::Scene&) {});
+    }
 
     // A match of `seconds` with a counter text and a "Player" object, with or without its health.
     void Build(float seconds, bool withHealth, int standing = 0) {
@@ -43,8 +45,8 @@ protected:
             GameObject* canvas = eng::UIFactory::CreateCanvas("Clock", 10);
             clock = GameObject::Create("gameTimer")->AddComponent<gameTimer>();
             clock->currentTime = seconds;
-            clock->counterText = eng::UIFactory::CreateText("Counter", &canvas->transform(), "", 56,
-                                                            eng::Color::white());
+            clock->counterText =
+                eng::UIFactory::CreateText("Counter", &canvas->transform(), "", 56, eng::Color::white());
             player = GameObject::Create("Truck");
             player->SetTag("Player");
             if (withHealth) player->AddComponent<TestHealth>()->standing = standing;

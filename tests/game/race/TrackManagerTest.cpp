@@ -65,15 +65,18 @@ protected:
                 for (int k = 0; k < 2; ++k)
                     GameObject::Create("light", &lights->transform())->AddComponent<eng::Light>();
                 if (o.withSound) {
-                    auto* s = GameObject::Create("sound", &gate->transform())->AddComponent<eng::AudioSource>();
+                    auto* s =
+                        GameObject::Create("sound", &gate->transform())->AddComponent<eng::AudioSource>();
                     s->SetPlayOnAwake(false);
-                    s->SetClip(eng::AudioClip::Create("Chime", std::vector<float>(44100 * 10, 0.1f), 1, 44100));
+                    s->SetClip(
+                        eng::AudioClip::Create("Chime", std::vector<float>(44100 * 10, 0.1f), 1, 44100));
                 }
                 gates.push_back(gate);
             }
             if (o.withTexts && course) {
                 GameObject* canvas = eng::UIFactory::CreateCanvas("GateTimes", 11);
-                course->lapTime_UI = eng::UIFactory::CreateText("Lap", &canvas->transform(), "", 20, Color::white());
+                course->lapTime_UI =
+                    eng::UIFactory::CreateText("Lap", &canvas->transform(), "", 20, Color::white());
                 course->bestLapTime_UI =
                     eng::UIFactory::CreateText("Best", &canvas->transform(), "", 20, Color::white());
             }
@@ -81,7 +84,9 @@ protected:
         RunFrames(1);
     }
 
-    static GameObject& Part(GameObject& gate, const char* name) { return gate.transform().Find(name)->gameObject(); }
+    static GameObject& Part(GameObject& gate, const char* name) {
+        return gate.transform().Find(name)->gameObject();
+    }
     static Color NeonColour(GameObject& gate, const char* property) {
         return Part(gate, "NeonPipes").GetComponent<eng::MeshRenderer>()->material()->GetColor(property);
     }
@@ -216,8 +221,9 @@ TEST_F(TrackManagerTest, DetectorWithoutManagerOrSoundSaysSoAndIgnoresPasses) {
     EXPECT_TRUE(log.contains("Did not found sound gameobject. -> "));
     MakeDriver("Player", 10.0f);
     RunFrames(150);  // the detector is on (no manager switched it off): the pass must not crash
-    EXPECT_EQ(gates[0]->transform().Find("Detector")->gameObject().GetComponent<game::GateDetector>()->manager,
-              nullptr);
+    EXPECT_EQ(
+        gates[0]->transform().Find("Detector")->gameObject().GetComponent<game::GateDetector>()->manager,
+        nullptr);
 }
 
 TEST_F(TrackManagerTest, GateWithoutItsPartsIsSkipped) {
@@ -244,7 +250,8 @@ TEST_F(TrackManagerTest, FreeDriveCourseIsWiredAndLit) {
     ASSERT_NE(holder, nullptr);
     course = holder->GetComponent<TrackManager>();
     ASSERT_NE(course, nullptr);
-    ASSERT_EQ(static_cast<int>(course->waypointArray.size()), content::ArenaPlans::Named("Free Mode").gateCourse);
+    ASSERT_EQ(static_cast<int>(course->waypointArray.size()),
+              content::ArenaPlans::Named("Free Mode").gateCourse);
     GameObject& first = *course->waypointArray[0];
     EXPECT_TRUE(Shows(first, course->activeWaypointColor));
     EXPECT_TRUE(Shows(*course->waypointArray[1], course->nextWaypointColor));
