@@ -6,6 +6,7 @@
 
 #include "content/Scenes.h"
 #include "content/kit/ContentMaterials.h"
+#include "content/scene/RaceWiring.h"
 #include "content/surfaces/SceneSurfaces.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -253,6 +254,18 @@ TEST_F(DriftPointControllerTest, BikesDoNotScore) {
     });
     RunFrames(1);
     EXPECT_FALSE(scorer->enabled());
+}
+
+TEST_F(DriftPointControllerTest, TheRaceScenePutsOneScorerOnThePlayersTruck) {
+    BuildRace();
+    game::RaceLinks::addDriftPointController = nullptr;
+    content::RaceWiring::Drift(*race);
+    ASSERT_TRUE(game::RaceLinks::addDriftPointController);
+    GameObject* t = GameObject::Create("Player");
+    game::RaceLinks::addDriftPointController(*t);
+    game::RaceLinks::addDriftPointController(*t);
+    EXPECT_EQ(t->GetComponents<DriftPointController>().size(), 1u);
+    EXPECT_NE(t->GetComponent<game::RaceLinks::DriftPoints>(), nullptr);
 }
 
 // A real truck thrown sideways: its drive reports the drift, and on the scrub that pays nothing.
