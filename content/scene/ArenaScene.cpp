@@ -4,6 +4,7 @@
 
 #include "content/arenas/ArenaGeometry.h"
 #include "content/arenas/ArenaPlans.h"
+#include "content/hud/GateCourseHud.h"
 #include "content/kit/ContentMaterials.h"
 #include "content/kit/MeshBaker.h"
 #include "content/kit/SceneKit.h"
@@ -18,6 +19,9 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "game/race/GateDetector.h"
+#include "game/race/TrackManager.h"
+#include "game/race/gameTimer.h"
 
 namespace content {
 
@@ -100,6 +104,18 @@ GameObject* NeonGate(const ArenaGeometry& g, const TrackPoint& at, Transform* pa
     return gate;
 }
 
+// The course lights its gates one after the other: the one to drive through now, the one after
+// it, and those already passed.
+void WireGateCourse(GameObject& course) {
+    auto* manager = course.AddComponent<game::TrackManager>();
+    manager->activeWaypointColor = eng::Color{0.2f, 1.0f, 0.35f, 1.0f};
+    manager->nextWaypointColor = eng::Color{1.0f, 0.65f, 0.1f, 1.0f};
+    manager->inactiveWaypointColor = eng::Color{0.3f, 0.3f, 0.32f, 1.0f};
+    for (Transform* gate : course.transform().children())
+        if (Transform* d = gate->Find("Detector")) d->gameObject().AddComponent<game::GateDetector>();
+    GateCourseHud::Build(*manager);
+}
+
 }  // namespace
 
 TrackInfo* ArenaScene::Build(const ArenaPlan& plan, bool withCamera) {
@@ -147,6 +163,9 @@ TrackInfo* ArenaScene::Build(const ArenaPlan& plan, bool withCamera) {
         SceneKit::Point("MinimapCamera", &root->transform(), {0.0f, info->minimapHeight, 0.0f},
                         Quaternion::LookRotation(Vector3::down(), Vector3::forward()));
     if (withCamera) SceneKit::MainCamera(cam.position, cam.rotation, 800.0f);
+    if (info->trackManager) WireGateCourse(*info->trackManager);
+    GameObject* clock = GameObject::Create("gameTimer", &root->transform());
+    GateCourseHud::BuildClock(*clock->AddComponent<game::gameTimer>());
     return info;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/race/RaceLinks.h"
 #include "game/race/Statistics.h"
+#include "game/vehicles/CarDrive.h"
 #include "game/vehicles/LightDrive.h"
 
 namespace game {
@@ -39,6 +40,10 @@ public:
     void BankDrift();
     void FailDrift();
     static constexpr float kMph = 2.237f;
+
+private:
+    bool OnPenaltySurface() const;
+    eng::Ref<CarDrive> carDrive_;
 };
 
 }  // namespace game

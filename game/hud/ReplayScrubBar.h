@@ -18,6 +18,7 @@ public:
 private:
     float Fraction(const eng::PointerEventData& e) const;  // pointer x across the bar, 0..1
     float heldRate_ = 1;
+    bool holding_ = false;
 };
 
 }  // namespace game

@@ -31,7 +31,7 @@ private:
     void ActivateWaypoint(int i);
     void SetGate(eng::GameObject& gate, bool detector, eng::Color c);
     eng::Routine LapTimer();
-    bool timing_ = false;
+    eng::RoutineHandle timer_;  // the running lap timer, if any
 };
 
 }  // namespace game
