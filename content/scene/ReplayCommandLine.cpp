@@ -117,12 +117,6 @@ const game::ReplayData* ReplayCommandLine::Watched() { return watching().data.ge
 
 const std::filesystem::path& ReplayCommandLine::SaveTarget() { return saveTarget(); }
 
-void ReplayCommandLine::Clear() {
-    watching() = {};
-    saveTarget().clear();
-    game::ReplayFile::pending.clear();
-}
-
 void ReplayCommandLine::Register() {
     eng::Application::AddValueFlag(std::string(kReplay), "FILE",
                                    "watch a saved replay: Space pause, Left/Right step or seek, Up/Down speed, "

@@ -15,8 +15,6 @@ struct ReplayCommandLine {
     static const game::ReplayData* Watched();
     // Where --save-replay puts the race's replay; empty when not asked for.
     static const std::filesystem::path& SaveTarget();
-    // Forgets both (tests that build scenes in one process).
-    static void Clear();
 };
 
 }  // namespace content

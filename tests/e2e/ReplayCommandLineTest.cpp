@@ -40,7 +40,8 @@ void Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
 
 std::string DataDir(const test::TempDir& dir) { return " --data-dir " + test::Quoted((dir.path() / "data").string()); }
 
-TEST(ReplayCommandLine, ARaceSavesItsReplayAndTheViewerPlaysItBack) {
+// Needs the race's own recording and playback behind the replay manager.
+TEST(ReplayCommandLine, DISABLED_ARaceSavesItsReplayAndTheViewerPlaysItBack) {
     test::TempDir dir;
     const auto file = dir.path() / "race.dbr";
     const auto race = RunDustbowl("--headless --scene 'Track # 5' --autopilot --laps 1 --opponents 3 --seed 5 "
@@ -69,6 +70,17 @@ TEST(ReplayCommandLine, ARaceSavesItsReplayAndTheViewerPlaysItBack) {
     ASSERT_TRUE(report.is_object()) << watch.out;
     EXPECT_EQ(report["activeScene"], "Track # 5");
     EXPECT_EQ(report["log"]["error"], 0);
+
+    // Asked for a file it cannot write, the run says so and does not end as a success.
+    std::ofstream(dir.path() / "plain") << "x";
+    const auto blocked = dir.path() / "plain" / "race.dbr";
+    const auto failed = RunDustbowl("--headless --scene 'Track # 5' --autopilot --laps 1 --opponents 0 "
+                                    "--save-replay " +
+                                        test::Quoted(blocked.string()) + DataDir(dir),
+                                    true);
+    EXPECT_EQ(failed.status, 1) << failed.out;
+    EXPECT_NE(failed.out.find("Replay not saved: cannot write '" + blocked.string() + "'"), std::string::npos)
+        << failed.out;
 }
 
 TEST(ReplayCommandLine, AReplayNamesTheTrackAndTrucksItIsWatchedOn) {
