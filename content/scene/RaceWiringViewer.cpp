@@ -88,9 +88,11 @@ std::vector<size_t> GridOrder(const game::ReplayData& data, const game::RaceMana
     for (size_t r = 0; r < racers; ++r) {
         if (data.states[r].empty()) continue;
         for (size_t s = 0; s < slots.size(); ++s)
-            pairs.push_back({eng::Vector3::Distance(data.states[r].front().Position, slots[s]->position()), r, s});
+            pairs.push_back(
+                {eng::Vector3::Distance(data.states[r].front().Position, slots[s]->position()), r, s});
     }
-    std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.distance < b.distance; });
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const Pair& a, const Pair& b) { return a.distance < b.distance; });
     std::vector<size_t> slotOf(racers, slots.size() + racers);
     std::vector<bool> slotTaken(slots.size(), false);
     for (const Pair& p : pairs) {
@@ -144,7 +146,8 @@ void RaceWiring::Viewer(game::RaceManager& manager) {
     const eng::Scene* scene = manager.gameObject().scene();
     if (!data || !scene || scene->name() != eng::SceneManager::Resolve(data->header.track)) {
         if (!ReplayCommandLine::SaveTarget().empty())
-            eng::GameObject::Create("ReplaySaver")->AddComponent<ReplaySaver>()->file = ReplayCommandLine::SaveTarget();
+            eng::GameObject::Create("ReplaySaver")->AddComponent<ReplaySaver>()->file =
+                ReplayCommandLine::SaveTarget();
         return;
     }
     SetUpRecordedRace(*data, manager);

@@ -43,7 +43,9 @@ bool Given(const eng::AppOptions& o, std::string_view flag) {
     return false;
 }
 
-std::string Quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
+std::string Quoted(const std::filesystem::path& file) {
+    return "'" + file.string() + "'";
+}
 
 std::string ReadFailure(const std::filesystem::path& file, const std::string& why) {
     if (why == "cannot read") return "cannot read replay " + Quoted(file);
@@ -57,7 +59,8 @@ std::string OnReplay(eng::AppOptions& o) {
     w = {};
     const std::string* value = ValueOf(o, kReplay);
     if (!value) return "--replay needs a replay file";
-    if (Given(o, kSaveReplay) || Given(o, kAutopilot)) return "--replay goes without --save-replay and --autopilot";
+    if (Given(o, kSaveReplay) || Given(o, kAutopilot))
+        return "--replay goes without --save-replay and --autopilot";
     w.file = *value;
     game::ReplayHeader header;
     std::string why;
@@ -113,17 +116,23 @@ int CheckWatched() {
 
 }  // namespace
 
-const game::ReplayData* ReplayCommandLine::Watched() { return watching().data.get(); }
+const game::ReplayData* ReplayCommandLine::Watched() {
+    return watching().data.get();
+}
 
-const std::filesystem::path& ReplayCommandLine::SaveTarget() { return saveTarget(); }
+const std::filesystem::path& ReplayCommandLine::SaveTarget() {
+    return saveTarget();
+}
 
 void ReplayCommandLine::Register() {
-    eng::Application::AddValueFlag(std::string(kReplay), "FILE",
-                                   "watch a saved replay: Space pause, Left/Right step or seek, Up/Down speed, "
-                                   "R reverse, Esc quit",
-                                   OnReplay);
+    eng::Application::AddValueFlag(
+        std::string(kReplay), "FILE",
+        "watch a saved replay: Space pause, Left/Right step or seek, Up/Down speed, "
+        "R reverse, Esc quit",
+        OnReplay);
     eng::Application::AddValueFlag(std::string(kSaveReplay), "FILE",
-                                   "save the race's replay to FILE when the player's race is over", OnSaveReplay);
+                                   "save the race's replay to FILE when the player's race is over",
+                                   OnSaveReplay);
     eng::Application::AddStartStep(CheckWatched);
 }
 

@@ -83,8 +83,8 @@ bool GetRotation(const int64_t* n, eng::Quaternion& out) {
                  z = static_cast<double>(n[2]) / kRot, w = static_cast<double>(n[3]) / kRot;
     const double len = std::sqrt(x * x + y * y + z * z + w * w);
     if (len < 0.5) return false;
-    out = eng::Quaternion(static_cast<float>(x / len), static_cast<float>(y / len), static_cast<float>(z / len),
-                          static_cast<float>(w / len));
+    out = eng::Quaternion(static_cast<float>(x / len), static_cast<float>(y / len),
+                          static_cast<float>(z / len), static_cast<float>(w / len));
     return true;
 }
 
@@ -117,7 +117,9 @@ void ReplayCodec::Writer::U32(uint32_t v) {
     for (int i = 0; i < 4; ++i) U8(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void ReplayCodec::Writer::F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
+void ReplayCodec::Writer::F32(float v) {
+    U32(std::bit_cast<uint32_t>(v));
+}
 
 void ReplayCodec::Writer::Var(uint64_t v) {
     while (v >= 0x80) {
@@ -208,8 +210,9 @@ bool ReplayCodec::Reader::Take(size_t n, std::span<const uint8_t>& out) {
     return true;
 }
 
-void ReplayCodec::EncodeStream(std::span<const VehicleState> states, std::span<const MotorbikeChassisState> chassisStates,
-                               bool chassis, int frames, Writer& out) {
+void ReplayCodec::EncodeStream(std::span<const VehicleState> states,
+                               std::span<const MotorbikeChassisState> chassisStates, bool chassis, int frames,
+                               Writer& out) {
     const int ints = chassis ? kAllInts : kBodyInts;
     const VehicleState resting;
     const MotorbikeChassisState level;

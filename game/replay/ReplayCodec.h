@@ -21,7 +21,7 @@ struct ReplayCodec {
         void U32(uint32_t v);
         void F32(float v);
         void Var(uint64_t v);
-        void SVar(int64_t v);  // zigzag, so small negative numbers stay small
+        void SVar(int64_t v);          // zigzag, so small negative numbers stay small
         void Str(std::string_view s);  // u8 length and the bytes; callers keep it to 255
         void Bytes(std::span<const uint8_t> b) { bytes_.insert(bytes_.end(), b.begin(), b.end()); }
         void PatchU32(size_t at, uint32_t v);
@@ -64,12 +64,14 @@ struct ReplayCodec {
 
     // Writes `frames` frames; a racer with fewer states repeats its last one (a resting pose when
     // it has none). With `chassis`, the bike's chassis rotation goes along.
-    static void EncodeStream(std::span<const VehicleState> states, std::span<const MotorbikeChassisState> chassisStates,
-                             bool chassis, int frames, Writer& out);
+    static void EncodeStream(std::span<const VehicleState> states,
+                             std::span<const MotorbikeChassisState> chassisStates, bool chassis, int frames,
+                             Writer& out);
     // Reads exactly `frames` frames from the whole of `bytes`; states are appended to the (empty)
     // outputs. Ends early or bytes left over: Short / BadValues.
     static Result DecodeStream(std::span<const uint8_t> bytes, int frames, bool chassis,
-                               std::vector<VehicleState>& states, std::vector<MotorbikeChassisState>& chassisStates);
+                               std::vector<VehicleState>& states,
+                               std::vector<MotorbikeChassisState>& chassisStates);
 };
 
 }  // namespace game

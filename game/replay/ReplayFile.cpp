@@ -31,7 +31,9 @@ const std::string kNotOurs = "not a replay file", kTruncated = "damaged (truncat
                   kChecksum = "damaged (checksum)", kBadHeader = "damaged (bad header)",
                   kBadValues = "damaged (bad values)", kCannotRead = "cannot read";
 
-const char* MagicOf(ReplayFile::Kind kind) { return kind == ReplayFile::Kind::Ghost ? kGhostMagic : kReplayMagic; }
+const char* MagicOf(ReplayFile::Kind kind) {
+    return kind == ReplayFile::Kind::Ghost ? kGhostMagic : kReplayMagic;
+}
 
 // Names end up in paths and on screen: printable ASCII only, and short.
 std::string Printable(std::string_view s) {
@@ -126,7 +128,8 @@ bool DecodeHeader(Reader& in, std::span<const uint8_t> bytes, ReplayFile::Kind k
         return false;
     }
     if (frames < 1 || frames > static_cast<uint32_t>(ReplayManager::kMaxFrames) || step != kStepMicros ||
-        raceType > kMaxRaceType || laps > 1000 || !std::isfinite(lapTime) || lapTime < 0 || !IsPrintable(h.track))
+        raceType > kMaxRaceType || laps > 1000 || !std::isfinite(lapTime) || lapTime < 0 ||
+        !IsPrintable(h.track))
         return badHeader();
     for (const ReplayHeader::Entry& e : h.racers)
         if (!IsPrintable(e.templateName) || !IsPrintable(e.racerName)) return badHeader();
@@ -179,7 +182,8 @@ std::vector<uint8_t> ReplayFile::Encode(const ReplayData& data, Kind kind) {
     const ReplayHeader& h = data.header;
     const size_t racers = std::min<size_t>(h.racers.size(), kMaxRacers);
     size_t frames = 0;
-    for (size_t r = 0; r < racers && r < data.states.size(); ++r) frames = std::max(frames, data.states[r].size());
+    for (size_t r = 0; r < racers && r < data.states.size(); ++r)
+        frames = std::max(frames, data.states[r].size());
     frames = std::min<size_t>(frames, ReplayManager::kMaxFrames);
 
     Writer out;
@@ -210,8 +214,9 @@ std::vector<uint8_t> ReplayFile::Encode(const ReplayData& data, Kind kind) {
         const size_t at = out.size();
         out.U32(0);
         out.U32(0);
-        const std::span<const VehicleState> states =
-            r < data.states.size() ? std::span<const VehicleState>(data.states[r]) : std::span<const VehicleState>();
+        const std::span<const VehicleState> states = r < data.states.size()
+                                                         ? std::span<const VehicleState>(data.states[r])
+                                                         : std::span<const VehicleState>();
         const std::span<const MotorbikeChassisState> chassis =
             r < data.chassis.size() ? std::span<const MotorbikeChassisState>(data.chassis[r])
                                     : std::span<const MotorbikeChassisState>();
@@ -256,7 +261,8 @@ bool ReplayFile::Decode(std::span<const uint8_t> bytes, Kind kind, ReplayData& o
     return true;
 }
 
-bool ReplayFile::ReadHeader(const std::filesystem::path& file, Kind kind, ReplayHeader& out, std::string& why) {
+bool ReplayFile::ReadHeader(const std::filesystem::path& file, Kind kind, ReplayHeader& out,
+                            std::string& why) {
     std::vector<uint8_t> bytes;
     if (!ReadBytes(file, kHeaderRead, false, bytes, why)) return false;
     Reader in(bytes);
@@ -266,7 +272,8 @@ bool ReplayFile::ReadHeader(const std::filesystem::path& file, Kind kind, Replay
     return true;
 }
 
-bool ReplayFile::Save(const std::filesystem::path& file, const ReplayData& data, Kind kind, std::string& why) {
+bool ReplayFile::Save(const std::filesystem::path& file, const ReplayData& data, Kind kind,
+                      std::string& why) {
     bool any = false;
     for (const auto& states : data.states) any = any || !states.empty();
     if (data.header.racers.empty() || !any) {
@@ -314,8 +321,8 @@ std::filesystem::path ReplayFile::DataFolder() {
 std::string ReplayFile::SafeName(std::string_view name) {
     std::string out;
     for (char c : name) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                          c == '-';
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '_' || c == '-';
         out += keep ? c : '_';
     }
     return out;

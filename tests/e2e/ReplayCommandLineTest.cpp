@@ -18,7 +18,8 @@ using nlohmann::json;
 using test::RunDustbowl;
 
 // Two trucks standing a few seconds on the first track: enough to be a replay.
-ReplayData TwoTrucks(const std::string& track = "Track # 1", const std::string& opponent = "AIVehicles/Buggy1") {
+ReplayData TwoTrucks(const std::string& track = "Track # 1",
+                     const std::string& opponent = "AIVehicles/Buggy1") {
     ReplayData data;
     data.header.track = track;
     data.header.laps = 1;
@@ -38,16 +39,19 @@ void Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string DataDir(const test::TempDir& dir) { return " --data-dir " + test::Quoted((dir.path() / "data").string()); }
+std::string DataDir(const test::TempDir& dir) {
+    return " --data-dir " + test::Quoted((dir.path() / "data").string());
+}
 
 // Needs the race's own recording and playback behind the replay manager.
 TEST(ReplayCommandLine, DISABLED_ARaceSavesItsReplayAndTheViewerPlaysItBack) {
     test::TempDir dir;
     const auto file = dir.path() / "race.dbr";
-    const auto race = RunDustbowl("--headless --scene 'Track # 5' --autopilot --laps 1 --opponents 3 --seed 5 "
-                                  "--save-replay " +
-                                      test::Quoted(file.string()) + DataDir(dir),
-                                  true);
+    const auto race = RunDustbowl(
+        "--headless --scene 'Track # 5' --autopilot --laps 1 --opponents 3 --seed 5 "
+        "--save-replay " +
+            test::Quoted(file.string()) + DataDir(dir),
+        true);
     ASSERT_EQ(race.status, 0) << race.out;
     EXPECT_NE(race.out.find("Replay saved: " + file.string() + " ("), std::string::npos) << race.out;
 
@@ -74,10 +78,11 @@ TEST(ReplayCommandLine, DISABLED_ARaceSavesItsReplayAndTheViewerPlaysItBack) {
     // Asked for a file it cannot write, the run says so and does not end as a success.
     std::ofstream(dir.path() / "plain") << "x";
     const auto blocked = dir.path() / "plain" / "race.dbr";
-    const auto failed = RunDustbowl("--headless --scene 'Track # 5' --autopilot --laps 1 --opponents 0 "
-                                    "--save-replay " +
-                                        test::Quoted(blocked.string()) + DataDir(dir),
-                                    true);
+    const auto failed = RunDustbowl(
+        "--headless --scene 'Track # 5' --autopilot --laps 1 --opponents 0 "
+        "--save-replay " +
+            test::Quoted(blocked.string()) + DataDir(dir),
+        true);
     EXPECT_EQ(failed.status, 1) << failed.out;
     EXPECT_NE(failed.out.find("Replay not saved: cannot write '" + blocked.string() + "'"), std::string::npos)
         << failed.out;
@@ -110,25 +115,31 @@ TEST(ReplayCommandLine, FilesThatCannotBeWatchedStopWithOneLine) {
     ReplayData noPlayer = TwoTrucks();
     noPlayer.header.racers[0].player = false;
     const std::vector<Case> cases = {
-        {"half a file", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2), ": damaged (truncated)"},
+        {"half a file", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2),
+         ": damaged (truncated)"},
         {"one bit flipped", flipped, ": damaged (checksum)"},
-        {"a picture", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'}, ": not a replay file"},
+        {"a picture",
+         {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'},
+         ": not a replay file"},
         {"a ghost lap", ReplayFile::Encode(TwoTrucks(), ReplayFile::Kind::Ghost), ": not a replay file"},
         {"an unknown track", ReplayFile::Encode(TwoTrucks("Track # 99"), ReplayFile::Kind::Replay),
          " needs the track 'Track # 99'"},
-        {"an unknown truck", ReplayFile::Encode(TwoTrucks("Track # 1", "AIVehicles/Tractor"), ReplayFile::Kind::Replay),
+        {"an unknown truck",
+         ReplayFile::Encode(TwoTrucks("Track # 1", "AIVehicles/Tractor"), ReplayFile::Kind::Replay),
          " needs the vehicle 'AIVehicles/Tractor'"},
         {"nobody's player", ReplayFile::Encode(noPlayer, ReplayFile::Kind::Replay), ": damaged (bad header)"},
     };
     for (const Case& c : cases) {
         const auto file = dir.path() / "bad.dbr";
         Write(file, c.bytes);
-        const auto run = RunDustbowl("--headless --seconds 1 --replay " + test::Quoted(file.string()) + DataDir(dir), true);
+        const auto run = RunDustbowl(
+            "--headless --seconds 1 --replay " + test::Quoted(file.string()) + DataDir(dir), true);
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_EQ(run.out, "dustbowl: '" + file.string() + "'" + c.why + "\n") << c.name;
     }
     const auto missing = dir.path() / "missing.dbr";
-    const auto run = RunDustbowl("--headless --seconds 1 --replay " + test::Quoted(missing.string()) + DataDir(dir), true);
+    const auto run =
+        RunDustbowl("--headless --seconds 1 --replay " + test::Quoted(missing.string()) + DataDir(dir), true);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "dustbowl: cannot read replay '" + missing.string() + "'\n");
 }

@@ -43,9 +43,10 @@ ReplayData MakeRace(int racers, int frames, uint32_t seed = 11) {
         for (int f = 0; f < frames; ++f) {
             const float a = pace * static_cast<float>(f) / 8.0f;
             VehicleState s;
-            s.Position = {120.0f * std::cos(a) + 3.0f * static_cast<float>(r), 0.6f + 0.05f * std::sin(0.7f * f),
-                          60.0f * std::sin(a)};
-            s.Velocity = {-120.0f * std::sin(a) * pace * 6.25f, 0.3f * jitter(rng), 60.0f * std::cos(a) * pace * 6.25f};
+            s.Position = {120.0f * std::cos(a) + 3.0f * static_cast<float>(r),
+                          0.6f + 0.05f * std::sin(0.7f * f), 60.0f * std::sin(a)};
+            s.Velocity = {-120.0f * std::sin(a) * pace * 6.25f, 0.3f * jitter(rng),
+                          60.0f * std::cos(a) * pace * 6.25f};
             s.AngularVelocity = {0.2f * jitter(rng), pace * 6.25f, 0.2f * jitter(rng)};
             s.Rotation = eng::Quaternion::AngleAxis(-a * 57.29578f, {0.0f, 1.0f, 0.0f});
             if (f % 25 == 0) throttle = std::clamp(throttle + 0.3f * jitter(rng), 0.0f, 1.0f);
@@ -69,7 +70,8 @@ float AngleDegrees(const eng::Quaternion& a, const eng::Quaternion& b) {
     const double x = aw * bx + ax * bw + ay * bz - az * by;
     const double y = aw * by - ax * bz + ay * bw + az * bx;
     const double z = aw * bz + ax * by - ay * bx + az * bw;
-    return static_cast<float>(2.0 * std::atan2(std::sqrt(x * x + y * y + z * z), std::fabs(w)) * 57.29577951308232);
+    return static_cast<float>(2.0 * std::atan2(std::sqrt(x * x + y * y + z * z), std::fabs(w)) *
+                              57.29577951308232);
 }
 
 void ExpectSameRace(const ReplayData& want, const ReplayData& got) {
@@ -93,8 +95,8 @@ void ExpectSameRace(const ReplayData& want, const ReplayData& got) {
             worstRot = std::max(worstRot, AngleDegrees(a.Rotation, b.Rotation));
             worstVel = std::max({worstVel, eng::Vector3::Distance(a.Velocity, b.Velocity),
                                  eng::Vector3::Distance(a.AngularVelocity, b.AngularVelocity)});
-            worstPedal = std::max({worstPedal, std::fabs(a.Throttle - b.Throttle), std::fabs(a.Brake - b.Brake),
-                                   std::fabs(a.Handbrake - b.Handbrake)});
+            worstPedal = std::max({worstPedal, std::fabs(a.Throttle - b.Throttle),
+                                   std::fabs(a.Brake - b.Brake), std::fabs(a.Handbrake - b.Handbrake)});
             worstSteer = std::max(worstSteer, std::fabs(a.Steer - b.Steer));
         }
         EXPECT_LE(worstPos, 0.001f) << "racer " << r;
@@ -121,7 +123,8 @@ size_t HeaderCrcAt(const std::vector<uint8_t>& bytes, Kind kind) {
 }
 
 void Put(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int width) {
-    for (int i = 0; i < width; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < width; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 // Changes a header field and signs the header again, as a careful forger would.
@@ -169,7 +172,8 @@ TEST(ReplayFileTest, GhostLapKeepsItsTimeSplitsAndTheBikesChassis) {
     lap.header.lapTime = 41.25f;
     lap.header.splits = {0, 120, 333, 599};
     for (int f = 0; f < 600; ++f)
-        lap.chassis[0].push_back({eng::Quaternion::AngleAxis(20.0f * std::sin(0.05f * f), {0.0f, 0.0f, 1.0f})});
+        lap.chassis[0].push_back(
+            {eng::Quaternion::AngleAxis(20.0f * std::sin(0.05f * f), {0.0f, 0.0f, 1.0f})});
     const std::vector<uint8_t> bytes = ReplayFile::Encode(lap, Kind::Ghost);
     ReplayData back;
     std::string why;
@@ -213,8 +217,9 @@ TEST(ReplayFileTest, SingleBitFlipsAreAllRefused) {
         bytes[b / 8] ^= static_cast<uint8_t>(1u << (b % 8));
         const std::string why = Refusal(bytes);
         EXPECT_NE(why, "accepted") << "bit " << b;
-        EXPECT_TRUE(why == "damaged (checksum)" || why == "damaged (bad header)" || why == "damaged (truncated)" ||
-                    why == "not a replay file" || why.rfind("from a newer game", 0) == 0)
+        EXPECT_TRUE(why == "damaged (checksum)" || why == "damaged (bad header)" ||
+                    why == "damaged (truncated)" || why == "not a replay file" ||
+                    why.rfind("from a newer game", 0) == 0)
             << "bit " << b << ": " << why;
     }
 }
@@ -290,13 +295,15 @@ TEST(ReplayFileTest, SignedStreamsWithImpossibleValuesAreRefused) {
     };
     const Case cases[] = {
         {"a resting frame", frame0({0, 0, 0, 0, 0, 0, 16384, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}), "accepted"},
-        {"no rotation", frame0({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}), "damaged (bad values)"},
+        {"no rotation", frame0({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}),
+         "damaged (bad values)"},
         {"beyond 100 km", frame0({100000001, 0, 0, 0, 0, 0, 16384, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}),
          "damaged (bad values)"},
         {"a steer of -128", frame0({0, 0, 0, 0, 0, 0, 16384, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0x80}),
          "damaged (bad values)"},
         {"a number of six bytes", overlong, "damaged (bad values)"},
-        {"a frame cut short", frame0({0, 0, 0, 0, 0, 0, 16384, 0, 0, 0, 0, 0, 0}, {0, 0}), "damaged (bad values)"},
+        {"a frame cut short", frame0({0, 0, 0, 0, 0, 0, 16384, 0, 0, 0, 0, 0, 0}, {0, 0}),
+         "damaged (bad values)"},
         {"bytes after the frame", frame0({0, 0, 0, 0, 0, 0, 16384, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}),
          "damaged (bad values)"},
     };
@@ -350,8 +357,11 @@ TEST(ReplayFileTest, AFailedSaveLeavesNoFileBehind) {
 
 TEST(ReplayFileTest, SafeNamesKeepLettersDigitsAndDashes) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Track # 1", "Track___1"}, {"Free Mode", "Free_Mode"}, {"../../etc", "______etc"},
-        {"a-b_C9", "a-b_C9"},       {"", ""},
+        {"Track # 1", "Track___1"},
+        {"Free Mode", "Free_Mode"},
+        {"../../etc", "______etc"},
+        {"a-b_C9", "a-b_C9"},
+        {"", ""},
     };
     for (auto [in, want] : cases) EXPECT_EQ(ReplayFile::SafeName(in), want) << in;
 }
@@ -359,7 +369,8 @@ TEST(ReplayFileTest, SafeNamesKeepLettersDigitsAndDashes) {
 TEST(ReplayFileTest, DataFolderIsBesideThePreferences) {
     test::TempDir dir;
     eng::PreferenceStore::Open(dir.path());
-    EXPECT_EQ(std::filesystem::weakly_canonical(ReplayFile::DataFolder()), std::filesystem::weakly_canonical(dir.path()));
+    EXPECT_EQ(std::filesystem::weakly_canonical(ReplayFile::DataFolder()),
+              std::filesystem::weakly_canonical(dir.path()));
     eng::PreferenceStore::Close();
     eng::PreferenceStore::OpenInMemory();
     EXPECT_TRUE(ReplayFile::DataFolder().empty());
