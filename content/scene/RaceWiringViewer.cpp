@@ -37,11 +37,14 @@ public:
 };
 
 // --save-replay: once the recording has stopped with frames in it (the player's finish or
-// knock-out), the replay goes to the file, once.
+// knock-out), the replay goes to the file, once. A file that could not be written fails the run;
+// it runs last in the frame, so that a run ended in the same frame still ends with that status.
 class ReplaySaver : public eng::Behaviour {
 public:
+    static constexpr int executionOrder = 1000;
     std::filesystem::path file;
     void Update() override {
+        if (failed_) eng::Application::Quit(1);
         if (done_) return;
         const game::ReplayManager* replay = game::ReplayManager::instance;
         if (!replay || replay->replayState == game::ReplayManager::ReplayState::Recording ||
@@ -51,7 +54,8 @@ public:
         std::string why;
         if (!game::ReplayFile::Save(file, replay->Snapshot(), game::ReplayFile::Kind::Replay, why)) {
             eng::Log::Error("Replay not saved: " + why);
-            eng::Application::Quit(1);  // the file was asked for: the run did not do its job
+            failed_ = true;
+            eng::Application::Quit(1);
             return;
         }
         std::error_code ec;
@@ -63,7 +67,7 @@ public:
     }
 
 private:
-    bool done_ = false;
+    bool done_ = false, failed_ = false;
 };
 
 void CollectDescendants(const eng::Transform& holder, std::vector<eng::Transform*>& out) {
