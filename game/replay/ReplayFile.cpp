@@ -146,8 +146,8 @@ bool DecodeHeader(Reader& in, std::span<const uint8_t> bytes, ReplayFile::Kind k
     return true;
 }
 
-bool ReadBytes(const std::filesystem::path& file, size_t most, bool wantAll, std::vector<uint8_t>& out,
-               std::string& why) {
+// At most `most` bytes from the start of the file.
+bool ReadBytes(const std::filesystem::path& file, size_t most, std::vector<uint8_t>& out, std::string& why) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         why = kCannotRead;
@@ -156,10 +156,6 @@ bool ReadBytes(const std::filesystem::path& file, size_t most, bool wantAll, std
     const uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec) {
         why = kCannotRead;
-        return false;
-    }
-    if (wantAll && size > most) {
-        why = kBadHeader;
         return false;
     }
     std::ifstream in(file, std::ios::binary);
@@ -264,7 +260,7 @@ bool ReplayFile::Decode(std::span<const uint8_t> bytes, Kind kind, ReplayData& o
 bool ReplayFile::ReadHeader(const std::filesystem::path& file, Kind kind, ReplayHeader& out,
                             std::string& why) {
     std::vector<uint8_t> bytes;
-    if (!ReadBytes(file, kHeaderRead, false, bytes, why)) return false;
+    if (!ReadBytes(file, kHeaderRead, bytes, why)) return false;
     Reader in(bytes);
     ReplayHeader header;
     if (!DecodeHeader(in, bytes, kind, header, why)) return false;
@@ -308,8 +304,17 @@ bool ReplayFile::Save(const std::filesystem::path& file, const ReplayData& data,
 }
 
 bool ReplayFile::Load(const std::filesystem::path& file, Kind kind, ReplayData& out, std::string& why) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxFile) {
+        // Far more than any race holds: refused unread, with what its first bytes say it is.
+        ReplayHeader header;
+        if (!ReadHeader(file, kind, header, why)) return false;
+        why = kBadValues;
+        return false;
+    }
     std::vector<uint8_t> bytes;
-    if (!ReadBytes(file, kMaxFile, true, bytes, why)) return false;
+    if (!ReadBytes(file, kMaxFile, bytes, why)) return false;
     return Decode(bytes, kind, out, why);
 }
 

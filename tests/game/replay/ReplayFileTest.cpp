@@ -334,6 +334,22 @@ TEST(ReplayFileTest, SaveCreatesFoldersAndLoadReadsItBack) {
     EXPECT_EQ(why, "cannot read");
 }
 
+TEST(ReplayFileTest, HugeFilesAreRefusedUnread) {
+    test::TempDir dir;
+    const auto replay = dir.path() / "huge.dbr";
+    std::string why;
+    ASSERT_TRUE(ReplayFile::Save(replay, MakeRace(1, 10), Kind::Replay, why)) << why;
+    const auto movie = dir.path() / "movie.dbr";
+    std::ofstream(movie, std::ios::binary) << "\x1A\x45\xDF\xA3 a film";
+    for (const auto& file : {replay, movie})
+        std::filesystem::resize_file(file, uintmax_t{600} << 20);  // sparse
+    ReplayData out;
+    EXPECT_FALSE(ReplayFile::Load(replay, Kind::Replay, out, why));
+    EXPECT_EQ(why, "damaged (bad values)");
+    EXPECT_FALSE(ReplayFile::Load(movie, Kind::Replay, out, why));
+    EXPECT_EQ(why, "not a replay file");
+}
+
 TEST(ReplayFileTest, AFailedSaveLeavesNoFileBehind) {
     test::TempDir dir;
     // A folder with something in it stands where the file should go: the rename cannot replace it.
