@@ -14,6 +14,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/math/Format.h"
 #include "game/hud/ReplayScreenControls.h"
 #include "game/replay/ReplayManager.h"
 
@@ -155,6 +156,9 @@ void RaceWiring::Viewer(game::RaceManager& manager) {
         return;
     }
     SetUpRecordedRace(*data, manager);
+    const game::ReplayHeader& h = data->header;
+    eng::Log::Info("Watching a replay: " + h.track + ", " + std::to_string(h.racers.size()) + " racers, " +
+                   eng::Format::Fixed(h.frames * h.fixedStep, 1) + " s");
     eng::GameObject* viewer = eng::GameObject::Create("ReplayViewer");
     viewer->AddComponent<WatchedReplay>()->data = data;
     auto* controls = viewer->AddComponent<game::ReplayScreenControls>();

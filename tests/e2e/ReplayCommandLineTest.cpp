@@ -100,6 +100,10 @@ TEST(ReplayCommandLine, AReplayNamesTheTrackAndTrucksItIsWatchedOn) {
     ASSERT_TRUE(report.is_object()) << watch.out;
     EXPECT_EQ(report["activeScene"], "Track # 1");
     EXPECT_EQ(report["seed"], 9);
+    const auto said =
+        RunDustbowl("--headless --seconds 1 --replay " + test::Quoted(file.string()) + DataDir(dir), true);
+    EXPECT_NE(said.out.find("Watching a replay: Track # 1, 2 racers, 4.0 s\n"), std::string::npos)
+        << said.out;
 }
 
 TEST(ReplayCommandLine, FilesThatCannotBeWatchedStopWithOneLine) {
