@@ -44,7 +44,7 @@ std::string DataDir(const test::TempDir& dir) {
 }
 
 // Needs the race's own recording and playback behind the replay manager.
-TEST(ReplayCommandLine, DISABLED_ARaceSavesItsReplayAndTheViewerPlaysItBack) {
+TEST(ReplayCommandLine, ARaceSavesItsReplayAndTheViewerPlaysItBack) {
     test::TempDir dir;
     const auto file = dir.path() / "race.dbr";
     const auto race = RunDustbowl(
