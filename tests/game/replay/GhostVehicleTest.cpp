@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "content/Scenes.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/race/ProgressTracker.h"
+#include "game/race/RaceManager.h"
+#include "game/race/RankManager.h"
+#include "game/race/Statistics.h"
+#include "game/race/TimeTrialConfig.h"
+#include "game/replay/GhostVehicle.h"
+#include "game/replay/VehicleStateIO.h"
+#include "game/vehicles/CarDrive.h"
+#include "game/vehicles/LightDrive.h"
+#include "game/vehicles/VehicleLight.h"
+#include "game/vehicles/Wheels.h"
+#include "tests/game/race/StatisticsFixture.h"
+#include "tests/game/replay/ReplayFixture.h"
+
+namespace {
+
+using game::GhostVehicle;
+using game::VehicleState;
+
+// A drive with nothing under it: the ghost takes its inputs from here and writes them back.
+class IdleDrive : public game::VehicleDrive {
+public:
+    float speed() const override { return 0; }
+    float topSpeed() const override { return 100; }
+    int currentGear() const override { return 1; }
+};
+
+// The shared state rule is what records and plays: without it there is nothing to check.
+bool StatesRecordable() {
+    eng::GameObject* probe = eng::GameObject::Create("Probe");
+    probe->AddComponent<IdleDrive>();
+    VehicleState out;
+    const bool ok = game::VehicleStateIO::Capture(*probe, game::RacerParts::Find(*probe), out);
+    eng::Object::Destroy(probe);
+    return ok;
+}
+
+std::vector<eng::Vector3> Positions(const std::vector<VehicleState>& states) {
+    std::vector<eng::Vector3> out;
+    for (const VehicleState& s : states) out.push_back(s.Position);
+    return out;
+}
+
+// The player's lap in a time trial, recorded on a route with the line at node 0, laps decided by
+// the racer's own statistics.
+class GhostLapTest : public statstest::StatisticsFixture {
+protected:
+    void SetUp() override {
+        Build(
+            [](game::RaceManager& rm) {
+                rm.raceType = game::RaceManager::RaceType::TimeTrial;
+                rm.raceStarted = true;
+            },
+            {{}});
+        player = &S().gameObject();
+        player->AddComponent<IdleDrive>();
+        ghost = player->AddComponent<GhostVehicle>();
+        ghost->useGhostFile = false;
+        // The copy must not drive itself round the route too: only its recording moves it.
+        GhostVehicle::onStartGhost = [](eng::GameObject& copy) {
+            if (auto* mover = copy.GetComponent<statstest::RouteMover>()) mover->SetEnabled(false);
+        };
+        RunFrames(1);
+        ghost->record = true;
+    }
+    void TearDown() override { GhostVehicle::onStartGhost = nullptr; }
+
+    GhostVehicle* Shown() const {
+        eng::GameObject* copy = manager->activeGhostCar.get();
+        return copy ? copy->GetComponent<GhostVehicle>() : nullptr;
+    }
+    // The distance between recorded states on the straight from the line: the lap's speed x step.
+    static float Spacing(const GhostVehicle& g) {
+        return eng::Vector3::Distance(g.vehicleState[10].Position, g.vehicleState[11].Position);
+    }
+
+    eng::GameObject* player = nullptr;
+    GhostVehicle* ghost = nullptr;
+};
+
+TEST_F(GhostLapTest, TheGhostDrivesTheBestLapSoFar) {
+    if (!StatesRecordable()) GTEST_SKIP() << "no recorded states in this build";
+    DriveTo(0, 1.0f, 20.0f);  // over the line: the clock starts, no lap
+    ASSERT_EQ(Shown(), nullptr);
+
+    DriveTo(0, kLap + 1.0f, 20.0f);
+    GhostVehicle* first = Shown();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->play);
+    EXPECT_FALSE(first->record);
+    EXPECT_NEAR(static_cast<float>(first->vehicleState.size()), kLap / 0.4f, 5.0f);
+    EXPECT_NEAR(Spacing(*first), 0.4f, 1e-3f);
+    const std::vector<eng::Vector3> lap1 = Positions(first->vehicleState);
+    // The cache is the player's own copy: emptying the recording for the next lap keeps it.
+    EXPECT_EQ(Positions(ghost->vehicleStateCache), lap1);
+    EXPECT_LE(ghost->vehicleState.size(), 3u);
+
+    DriveTo(0, 2 * kLap + 1.0f, 14.0f);  // slower: lap 1 comes back
+    GhostVehicle* second = Shown();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Positions(second->vehicleState), lap1);
+
+    DriveTo(0, 3 * kLap + 1.0f, 28.0f);  // faster: lap 3 is the one to beat
+    GhostVehicle* third = Shown();
+    ASSERT_NE(third, nullptr);
+    EXPECT_NEAR(static_cast<float>(third->vehicleState.size()), kLap / 0.56f, 5.0f);
+    EXPECT_NEAR(Spacing(*third), 0.56f, 1e-3f);
+    EXPECT_EQ(Positions(ghost->vehicleStateCache), Positions(third->vehicleState));
+
+    // The ghost drives its lap, one recorded state a step, from the line.
+    RunFrames(50);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->CurrentFrame, 50);
+    EXPECT_LT(eng::Vector3::Distance(Shown()->transform().position(), Shown()->vehicleState[50].Position), 0.6f);
+}
+
+TEST_F(GhostLapTest, SplitsMarkEveryRoutePointOfTheLap) {
+    if (!StatesRecordable()) GTEST_SKIP() << "no recorded states in this build";
+    DriveTo(0, 1.0f, 20.0f);
+    DriveTo(0, kLap + 1.0f, 20.0f);
+    // Nodes every 10 m: one split each, frames into the lap growing by 25 at 20 m/s.
+    const std::vector<int>& splits = ghost->splitsCache;
+    ASSERT_GE(splits.size(), 26u);
+    EXPECT_LE(splits.size(), 29u);
+    for (size_t i = 1; i < splits.size(); ++i) EXPECT_NEAR(splits[i] - splits[i - 1], 25, 1) << i;
+}
+
+// A stored best lap (as loaded from the track's ghost file) against this session's laps.
+TEST_F(GhostLapTest, AStoredFasterLapIsTheGhostUntilItIsBeaten) {
+    if (!StatesRecordable()) GTEST_SKIP() << "no recorded states in this build";
+    std::vector<VehicleState> stored(300);
+    for (size_t i = 0; i < stored.size(); ++i) stored[i].Position = {100.0f, 0.5f, static_cast<float>(i)};
+    ghost->vehicleStateCache = stored;
+    ghost->splitsCache = {10, 20};
+    ghost->cachedLapTime = ghost->fileLapTime = 12.0f;
+
+    // From the line the stored lap drives at once.
+    DriveTo(0, 1.0f, 20.0f);
+    RunFrames(2);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Positions(Shown()->vehicleState), Positions(stored));
+
+    DriveTo(0, kLap + 1.0f, 20.0f);  // 14 s: slower than the stored 12 s
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Positions(Shown()->vehicleState), Positions(stored));
+    EXPECT_FLOAT_EQ(ghost->fileLapTime, 12.0f);
+    EXPECT_EQ(ghost->splitsCache, (std::vector<int>{10, 20}));
+
+    DriveTo(0, 2 * kLap + 1.0f, 28.0f);  // 10 s: the new best
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_NEAR(static_cast<float>(Shown()->vehicleState.size()), kLap / 0.56f, 5.0f);
+    EXPECT_NEAR(ghost->cachedLapTime, kLap / 28.0f, 0.05f);
+}
+
+// Made by hand: a truck with a ghost, its recording set by the test.
+class GhostPlaybackTest : public replaytest::ReplayFixture {};
+
+TEST_F(GhostPlaybackTest, AGhostWithTooFewStatesGoesOnItsFirstStep) {
+    struct Case {
+        int states;
+        int stepsAlive;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{3, 1}, Case{5, 3}}) {
+        std::vector<test::rigs::WheelTruck> trucks = BuildTrucks(1);
+        eng::GameObject* truck = trucks[0].root;
+        truck->AddComponent<IdleDrive>();
+        auto* g = truck->AddComponent<GhostVehicle>();
+        g->useGhostFile = false;
+        VehicleState still;
+        still.Position = truck->transform().position();
+        g->vehicleState.assign(static_cast<size_t>(c.states), still);
+        g->StartGhost();
+        eng::Ref<eng::GameObject> held = truck;
+        RunFrames(c.stepsAlive);
+        EXPECT_TRUE(held) << c.states << " states";
+        RunFrames(1);
+        EXPECT_FALSE(held) << c.states << " states";
+    }
+}
+
+// Counts contacts with another truck (the ground is no truck).
+class TruckContacts : public eng::Behaviour {
+public:
+    eng::Ref<eng::GameObject> other;
+    int count = 0;
+    void OnCollisionEnter(const eng::Collision& c) override {
+        eng::GameObject* hit = c.gameObject.get();
+        if (hit && other && hit->transform().root().gameObject().GetInstanceID() == other->GetInstanceID()) ++count;
+    }
+};
+
+TEST_F(GhostPlaybackTest, AGhostNeverTouchesThePlayer) {
+    std::vector<test::rigs::WheelTruck> trucks = BuildTrucks(2);
+    eng::GameObject* player = trucks[0].root;
+    eng::GameObject* copy = trucks[1].root;
+    RunSteps(50);  // both settle on their wheels
+    // The ghost stands still across the player's line, 20 m ahead.
+    copy->transform().SetPosition(player->transform().position() + eng::Vector3{0, 0, 20});
+    copy->transform().SetRotation(eng::Quaternion::Euler(0, 90, 0));
+    trucks[1].body->SetVelocity({});
+    RunSteps(1);
+    copy->AddComponent<IdleDrive>();
+    auto* g = copy->AddComponent<GhostVehicle>();
+    g->useGhostFile = false;
+    VehicleState still;
+    still.Position = copy->transform().position();
+    still.Rotation = copy->transform().rotation();
+    g->vehicleState.assign(500, still);
+    g->StartGhost();
+    EXPECT_EQ(copy->layer(), eng::LayerMask::IgnoreCollision);
+    for (eng::Transform* part : copy->transform().children())
+        EXPECT_EQ(part->gameObject().layer(), eng::LayerMask::IgnoreCollision) << part->gameObject().name();
+
+    auto* hits = player->AddComponent<TruckContacts>();
+    hits->other = copy;
+    auto* felt = copy->AddComponent<TruckContacts>();
+    felt->other = player;
+    const float standing = copy->transform().position().y;
+    const float ghostAt = copy->transform().position().z;
+    trucks[0].body->SetVelocity({0, 0, 15});
+    // The speed 8 m short of the ghost and 8 m past it: a touch would take metres a second off.
+    float before = 0, after = 0;
+    for (int step = 0; step < 200 && after == 0; ++step) {
+        RunSteps(1);
+        const float z = player->transform().position().z;
+        if (before == 0 && z > ghostAt - 8.0f) before = trucks[0].body->velocity().z;
+        if (z > ghostAt + 8.0f) after = trucks[0].body->velocity().z;
+    }
+    ASSERT_GT(before, 10.0f);
+    ASSERT_GT(after, 0.0f) << "the player never got past the ghost";
+    EXPECT_NEAR(after, before, 0.2f);
+    EXPECT_EQ(hits->count, 0);
+    EXPECT_EQ(felt->count, 0);
+    EXPECT_NEAR(copy->transform().position().y, standing, 0.1f);
+}
+
+// The game's own truck as the race's ghost: quiet, unlit, leaving no marks and no racer behind.
+class GhostOfTheGamesTruckTest : public statstest::StatisticsFixture {};
+
+TEST_F(GhostOfTheGamesTruckTest, TheCopyIsQuietUnlitAndNoRacer) {
+    content::RegisterScenes();
+    Build(
+        [](game::RaceManager& rm) {
+            rm.raceType = game::RaceManager::RaceType::TimeTrial;
+            eng::GameObject::Create("RankManager")->AddComponent<game::RankManager>();
+        },
+        {});
+    const eng::GameObject* buggy = eng::Resources::Load("PlayerVehicles/Buggy0");
+    ASSERT_NE(buggy, nullptr);
+    eng::GameObject* player = eng::Instantiate(*buggy, {20.0f, 1.0f, 0.0f}, eng::Quaternion::identity());
+    auto* own = player->AddComponent<GhostVehicle>();
+    own->useGhostFile = false;
+    player->AddComponent<game::TimeTrialConfig>();  // still on the truck in the second after the line
+    RunFrames(10);
+    VehicleState still;
+    still.Position = {20.0f, 1.0f, 0.0f};
+    own->vehicleState.assign(200, still);
+
+    manager->CreateGhostVehicle(*player);
+    eng::GameObject* copy = manager->activeGhostCar.get();
+    ASSERT_NE(copy, nullptr);
+    auto* g = copy->GetComponent<GhostVehicle>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->play);
+    EXPECT_FALSE(g->record);
+    // A source made after the copy was turned: muted on the first step it plays.
+    auto* late = eng::GameObject::Create("LateSource", &copy->transform())->AddComponent<eng::AudioSource>();
+    RunFrames(3);
+
+    EXPECT_EQ(copy->GetComponentInChildren<game::Statistics>(true), nullptr);
+    EXPECT_EQ(copy->GetComponentInChildren<game::ProgressTracker>(true), nullptr);
+    EXPECT_EQ(copy->GetComponentInChildren<game::TimeTrialConfig>(true), nullptr);
+    EXPECT_NE(player->GetComponent<game::TimeTrialConfig>(), nullptr);
+    game::RankManager::instance->RefreshRacerCount();
+    EXPECT_EQ(game::RankManager::instance->totalRacers, 1);
+    std::vector<eng::AudioSource*> sources = copy->GetComponentsInChildren<eng::AudioSource>(true);
+    EXPECT_GT(sources.size(), 1u);
+    for (eng::AudioSource* s : sources) EXPECT_TRUE(s->mute()) << s->gameObject().name();
+    EXPECT_TRUE(late->mute());
+    std::vector<game::Wheels*> wheels = copy->GetComponentsInChildren<game::Wheels>(true);
+    for (game::Wheels* w : wheels) EXPECT_FALSE(w->enabled());
+    auto* drive = copy->GetComponent<game::CarDrive>();
+    ASSERT_NE(drive, nullptr);
+    EXPECT_TRUE(drive->externallyControlled);
+    EXPECT_FALSE(drive->lights.empty());
+    for (const eng::Ref<game::VehicleLight>& light : drive->lights)
+        if (light) {
+            EXPECT_FALSE(light->gameObject().activeSelf());
+        }
+    // The player's truck keeps all of it.
+    for (game::Wheels* w : player->GetComponentsInChildren<game::Wheels>(true)) EXPECT_TRUE(w->enabled());
+    for (const eng::Ref<game::VehicleLight>& light : player->GetComponent<game::CarDrive>()->lights)
+        if (light) {
+            EXPECT_TRUE(light->gameObject().activeSelf());
+        }
+    EXPECT_EQ(player->layer(), eng::LayerMask::Default);
+}
+
+}  // namespace
