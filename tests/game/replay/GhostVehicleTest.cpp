@@ -60,21 +60,20 @@ class GhostLapTest : public statstest::StatisticsFixture {
 protected:
     void SetUp() override {
         Build(
-            [](game::RaceManager& rm) {
-                rm.raceType = game::RaceManager::RaceType::TimeTrial;
-                rm.raceStarted = true;
-            },
+            [](game::RaceManager& rm) { rm.raceType = game::RaceManager::RaceType::TimeTrial; },
             {{}});
         player = &S().gameObject();
         player->AddComponent<IdleDrive>();
+        chassis = &eng::GameObject::Create("Chassis", &player->transform())->transform();
         ghost = player->AddComponent<GhostVehicle>();
         ghost->useGhostFile = false;
+        ghost->motorbikeChassis = chassis;  // a leaning chassis, as a bike's
         // The copy must not drive itself round the route too: only its recording moves it.
         GhostVehicle::onStartGhost = [](eng::GameObject& copy) {
             if (auto* mover = copy.GetComponent<statstest::RouteMover>()) mover->SetEnabled(false);
         };
+        player->AddComponent<game::TimeTrialConfig>();  // the clock and the recording start on the line
         RunFrames(1);
-        ghost->record = true;
     }
     void TearDown() override { GhostVehicle::onStartGhost = nullptr; }
 
@@ -87,39 +86,62 @@ protected:
         return eng::Vector3::Distance(g.vehicleState[10].Position, g.vehicleState[11].Position);
     }
 
+    // Drives until the lap in hand is done, then leans the chassis for the next one.
+    void DriveLap(float metresPerSecond, float nextLean) {
+        movers[0]->metresPerSecond = metresPerSecond;
+        const int lap = S().lap;
+        for (int guard = 0; guard < 100000 && S().lap == lap; ++guard) RunFrames(1);
+        Lean(nextLean);
+    }
+    // Each lap leans the chassis its own way, so the lean states tell the laps apart.
+    void Lean(float degrees) { chassis->SetLocalRotation(eng::Quaternion::Euler(0, 0, degrees)); }
+    static bool LeansAll(const GhostVehicle& g, float degrees) {
+        if (g.motorbikeChassisState.size() != g.vehicleState.size()) return false;
+        const eng::Quaternion lean = eng::Quaternion::Euler(0, 0, degrees);
+        for (const game::MotorbikeChassisState& c : g.motorbikeChassisState)
+            if (eng::Quaternion::Angle(c.chassisRot, lean) > 0.01f) return false;
+        return true;
+    }
+
     eng::GameObject* player = nullptr;
+    eng::Transform* chassis = nullptr;
     GhostVehicle* ghost = nullptr;
 };
 
 TEST_F(GhostLapTest, TheGhostDrivesTheBestLapSoFar) {
     if (!StatesRecordable()) GTEST_SKIP() << "no recorded states in this build";
+    Lean(10);
     DriveTo(0, 1.0f, 20.0f);  // over the line: the clock starts, no lap
     ASSERT_EQ(Shown(), nullptr);
 
-    DriveTo(0, kLap + 1.0f, 20.0f);
+    DriveLap(20.0f, -10);
     GhostVehicle* first = Shown();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->play);
     EXPECT_FALSE(first->record);
     EXPECT_NEAR(static_cast<float>(first->vehicleState.size()), kLap / 0.4f, 5.0f);
     EXPECT_NEAR(Spacing(*first), 0.4f, 1e-3f);
+    EXPECT_TRUE(LeansAll(*first, 10));
     const std::vector<eng::Vector3> lap1 = Positions(first->vehicleState);
+    const eng::Ref<eng::GameObject> firstCopy = &first->gameObject();
     // The cache is the player's own copy: emptying the recording for the next lap keeps it.
     EXPECT_EQ(Positions(ghost->vehicleStateCache), lap1);
-    EXPECT_LE(ghost->vehicleState.size(), 3u);
+    EXPECT_TRUE(ghost->vehicleState.empty());
 
-    DriveTo(0, 2 * kLap + 1.0f, 14.0f);  // slower: lap 1 comes back
+    DriveLap(14.0f, 20);  // slower: lap 1 comes back
     GhostVehicle* second = Shown();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
+    EXPECT_FALSE(firstCopy);  // one ghost at a time
     EXPECT_EQ(Positions(second->vehicleState), lap1);
+    EXPECT_TRUE(LeansAll(*second, 10));  // the lean of lap 1 came back with its states
 
-    DriveTo(0, 3 * kLap + 1.0f, 28.0f);  // faster: lap 3 is the one to beat
+    DriveLap(28.0f, 0);  // faster: lap 3 is the one to beat
     GhostVehicle* third = Shown();
     ASSERT_NE(third, nullptr);
     EXPECT_NEAR(static_cast<float>(third->vehicleState.size()), kLap / 0.56f, 5.0f);
     EXPECT_NEAR(Spacing(*third), 0.56f, 1e-3f);
     EXPECT_EQ(Positions(ghost->vehicleStateCache), Positions(third->vehicleState));
+    EXPECT_TRUE(LeansAll(*third, 20));
 
     // The ghost drives its lap, one recorded state a step, from the line.
     RunFrames(50);
@@ -131,7 +153,7 @@ TEST_F(GhostLapTest, TheGhostDrivesTheBestLapSoFar) {
 TEST_F(GhostLapTest, SplitsMarkEveryRoutePointOfTheLap) {
     if (!StatesRecordable()) GTEST_SKIP() << "no recorded states in this build";
     DriveTo(0, 1.0f, 20.0f);
-    DriveTo(0, kLap + 1.0f, 20.0f);
+    DriveLap(20.0f, 0);
     // Nodes every 10 m: one split each, frames into the lap growing by 25 at 20 m/s.
     const std::vector<int>& splits = ghost->splitsCache;
     ASSERT_GE(splits.size(), 26u);
@@ -150,20 +172,21 @@ TEST_F(GhostLapTest, AStoredFasterLapIsTheGhostUntilItIsBeaten) {
 
     // From the line the stored lap drives at once.
     DriveTo(0, 1.0f, 20.0f);
-    RunFrames(2);
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Positions(Shown()->vehicleState), Positions(stored));
+    EXPECT_FALSE(ghost->vehicleState.empty());  // the player's own lap records on
 
-    DriveTo(0, kLap + 1.0f, 20.0f);  // 14 s: slower than the stored 12 s
+    DriveLap(20.0f, 0);  // 14 s: slower than the stored 12 s
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Positions(Shown()->vehicleState), Positions(stored));
-    EXPECT_FLOAT_EQ(ghost->fileLapTime, 12.0f);
+    EXPECT_FLOAT_EQ(ghost->cachedLapTime, 12.0f);
     EXPECT_EQ(ghost->splitsCache, (std::vector<int>{10, 20}));
 
-    DriveTo(0, 2 * kLap + 1.0f, 28.0f);  // 10 s: the new best
+    DriveLap(28.0f, 0);  // 10 s: the new best
     ASSERT_NE(Shown(), nullptr);
     EXPECT_NEAR(static_cast<float>(Shown()->vehicleState.size()), kLap / 0.56f, 5.0f);
     EXPECT_NEAR(ghost->cachedLapTime, kLap / 28.0f, 0.05f);
+    EXPECT_GT(ghost->splitsCache.size(), 20u);
 }
 
 // Made by hand: a truck with a ghost, its recording set by the test.
