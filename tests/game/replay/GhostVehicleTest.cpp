@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "content/Scenes.h"
@@ -17,6 +21,7 @@
 #include "game/race/Statistics.h"
 #include "game/race/TimeTrialConfig.h"
 #include "game/replay/GhostVehicle.h"
+#include "game/replay/ReplayFile.h"
 #include "game/replay/VehicleStateIO.h"
 #include "game/vehicles/CarDrive.h"
 #include "game/vehicles/LightDrive.h"
@@ -58,7 +63,11 @@ std::vector<eng::Vector3> Positions(const std::vector<VehicleState>& states) {
 // the racer's own statistics.
 class GhostLapTest : public statstest::StatisticsFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override { Session(false); }
+    // The scene anew with the player rolling up to the line; with the track's file of best laps or not.
+    void Session(bool ghostFile) {
+        racers.clear();
+        movers.clear();
         Build(
             [](game::RaceManager& rm) { rm.raceType = game::RaceManager::RaceType::TimeTrial; },
             {{}});
@@ -66,7 +75,7 @@ protected:
         player->AddComponent<IdleDrive>();
         chassis = &eng::GameObject::Create("Chassis", &player->transform())->transform();
         ghost = player->AddComponent<GhostVehicle>();
-        ghost->useGhostFile = false;
+        ghost->useGhostFile = ghostFile;
         ghost->motorbikeChassis = chassis;  // a leaning chassis, as a bike's
         // The copy must not drive itself round the route too: only its recording moves it.
         GhostVehicle::onStartGhost = [](eng::GameObject& copy) {
@@ -187,6 +196,70 @@ TEST_F(GhostLapTest, AStoredFasterLapIsTheGhostUntilItIsBeaten) {
     EXPECT_NEAR(static_cast<float>(Shown()->vehicleState.size()), kLap / 0.56f, 5.0f);
     EXPECT_NEAR(ghost->cachedLapTime, kLap / 28.0f, 0.05f);
     EXPECT_GT(ghost->splitsCache.size(), 20u);
+}
+
+// Whether this build writes the files of best laps.
+bool GhostFilesWritten() {
+    game::ReplayData data;
+    data.header.racers.resize(1);
+    data.header.frames = 2;
+    data.states.assign(1, std::vector<VehicleState>(2));
+    data.chassis.resize(1);
+    return !game::ReplayFile::Encode(data, game::ReplayFile::Kind::Ghost).empty();
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(GhostLapTest, TheTracksBestLapIsKeptAndRacedInTheNextSession) {
+    if (!StatesRecordable() || !GhostFilesWritten()) GTEST_SKIP() << "no recorded states or files in this build";
+    const std::filesystem::path file = GhostVehicle::GhostFilePath("Oval");
+    ASSERT_EQ(file, dir.path() / "ghosts" / "Oval.dbg");
+    Session(true);
+    DriveTo(0, 1.0f, 20.0f);
+    DriveLap(20.0f, 0);  // 14 s, the first lap on this track
+    ASSERT_TRUE(std::filesystem::exists(file));
+    game::ReplayData stored;
+    std::string why;
+    ASSERT_TRUE(game::ReplayFile::Load(file, game::ReplayFile::Kind::Ghost, stored, why)) << why;
+    EXPECT_NEAR(stored.header.lapTime, kLap / 20.0f, 0.05f);
+    EXPECT_EQ(stored.header.track, "Oval");
+    ASSERT_EQ(stored.states.size(), 1u);
+    EXPECT_EQ(stored.states[0].size(), ghost->vehicleStateCache.size());
+    EXPECT_EQ(stored.header.splits, ghost->splitsCache);
+    const std::vector<eng::Vector3> best = Positions(ghost->vehicleStateCache);
+
+    // Next session: the stored lap drives from the line.
+    Session(true);
+    EXPECT_NEAR(ghost->fileLapTime, kLap / 20.0f, 0.05f);
+    DriveTo(0, 1.0f, 20.0f);
+    ASSERT_NE(Shown(), nullptr);
+    ASSERT_EQ(Shown()->vehicleState.size(), best.size());
+    for (size_t i = 0; i < best.size(); i += 50)
+        EXPECT_LT(eng::Vector3::Distance(Shown()->vehicleState[i].Position, best[i]), 0.002f) << i;
+    const std::string before = Bytes(file);
+    DriveLap(16.0f, 0);  // slower: the file stays as it was, the stored lap stays the ghost
+    EXPECT_EQ(Bytes(file), before);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->vehicleState.size(), best.size());
+    DriveLap(28.0f, 0);  // 10 s: the track's new best
+    ASSERT_TRUE(game::ReplayFile::Load(file, game::ReplayFile::Kind::Ghost, stored, why)) << why;
+    EXPECT_NEAR(stored.header.lapTime, kLap / 28.0f, 0.05f);
+    EXPECT_NEAR(ghost->fileLapTime, kLap / 28.0f, 0.05f);
+}
+
+TEST_F(GhostLapTest, ADamagedFileOfBestLapsIsLeftOut) {
+    if (!GhostFilesWritten()) GTEST_SKIP() << "no files in this build";
+    const std::filesystem::path file = GhostVehicle::GhostFilePath("Oval");
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "DBGH but not much else";
+    eng::LogCapture log;
+    Session(true);
+    EXPECT_TRUE(log.contains("Ghost lap for Oval is damaged; it is left out"));
+    EXPECT_TRUE(ghost->vehicleStateCache.empty());
+    EXPECT_EQ(ghost->fileLapTime, 0.0f);
 }
 
 // Made by hand: a truck with a ghost, its recording set by the test.
