@@ -288,6 +288,40 @@ TEST_F(GhostPlaybackTest, AGhostWithTooFewStatesGoesOnItsFirstStep) {
     }
 }
 
+// The light drive's and the bike's brake lamps go with the ghost; the ref to them reads as none.
+TEST_F(GhostPlaybackTest, AGhostHasNoBrakeLights) {
+    eng::GameObject *car = nullptr, *bike = nullptr;
+    LoadScene([&](eng::Scene&) {
+        test::rigs::BuildFlatGround();
+        car = eng::GameObject::Create("LightCar");
+        car->transform().SetPosition({0, 1, 0});
+        car->AddComponent<eng::Rigidbody>()->SetIsKinematic(true);
+        car->AddComponent<game::LightDrive>()->brakeLightGroup =
+            eng::GameObject::Create("BrakeLights", &car->transform());
+        bike = eng::GameObject::Create("Bike");
+        bike->transform().SetPosition({5, 1, 0});
+        bike->AddComponent<eng::Rigidbody>()->SetIsKinematic(true);
+        bike->AddComponent<game::Motorbike_Controller>()->brakelightGroup =
+            eng::GameObject::Create("BrakeLight", &bike->transform());
+    });
+    eng::Ref<eng::GameObject> carLamps = car->GetComponent<game::LightDrive>()->brakeLightGroup;
+    eng::Ref<eng::GameObject> bikeLamps = bike->GetComponent<game::Motorbike_Controller>()->brakelightGroup;
+    for (eng::GameObject* v : {car, bike}) {
+        auto* g = v->AddComponent<GhostVehicle>();
+        g->useGhostFile = false;
+        g->vehicleState.assign(100, VehicleState{});
+        g->StartGhost();
+    }
+    EXPECT_FALSE(car->GetComponent<game::LightDrive>()->brakeLightGroup);
+    EXPECT_FALSE(bike->GetComponent<game::Motorbike_Controller>()->brakelightGroup);
+    RunFrames(1);
+    EXPECT_FALSE(carLamps);
+    EXPECT_FALSE(bikeLamps);
+    // Both still play their laps.
+    EXPECT_EQ(car->GetComponent<GhostVehicle>()->CurrentFrame, 1);
+    EXPECT_EQ(bike->GetComponent<GhostVehicle>()->CurrentFrame, 1);
+}
+
 // Counts contacts with another truck (the ground is no truck).
 class TruckContacts : public eng::Behaviour {
 public:
