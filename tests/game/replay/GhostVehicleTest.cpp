@@ -422,6 +422,7 @@ TEST_F(GhostOfTheGamesTruckTest, TheCopyIsQuietUnlitAndNoRacer) {
     for (eng::AudioSource* s : sources) EXPECT_TRUE(s->mute()) << s->gameObject().name();
     EXPECT_TRUE(late->mute());
     std::vector<game::Wheels*> wheels = copy->GetComponentsInChildren<game::Wheels>(true);
+    ASSERT_FALSE(wheels.empty());
     for (game::Wheels* w : wheels) EXPECT_FALSE(w->enabled());
     auto* drive = copy->GetComponent<game::CarDrive>();
     ASSERT_NE(drive, nullptr);
