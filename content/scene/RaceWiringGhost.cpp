@@ -22,11 +22,13 @@ void BuildDeltaText() {
     using M = HudMetrics;
     eng::GameObject* canvas = eng::UIFactory::CreateCanvas("GhostDeltaCanvas", kDeltaOrder);
     canvas->GetComponent<eng::Canvas>()->matchWidthOrHeight = 1.0f;
-    eng::Text* text = eng::UIFactory::CreateText("GhostDelta", &canvas->transform(), "", 44, eng::Color(1, 1, 1, 1),
-                                                 eng::TextAnchor::MiddleLeft, eng::FontStyle::Bold);
+    eng::Text* text =
+        eng::UIFactory::CreateText("GhostDelta", &canvas->transform(), "", 44, eng::Color(1, 1, 1, 1),
+                                   eng::TextAnchor::MiddleLeft, eng::FontStyle::Bold);
     text->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
     text->raycastTarget = false;
-    eng::UIFactory::Place(&text->gameObject(), {0, 1}, {M::kSideMargin + M::kPlateWidth + 18.0f, -(M::kTopMargin + 150.0f)},
+    eng::UIFactory::Place(&text->gameObject(), {0, 1},
+                          {M::kSideMargin + M::kPlateWidth + 18.0f, -(M::kTopMargin + 150.0f)},
                           {260.0f, 50.0f}, {0, 1});
     auto* shadow = text->gameObject().AddComponent<eng::Shadow>();
     shadow->effectDistance = {0, -M::kShadowDrop};
@@ -37,7 +39,9 @@ void BuildDeltaText() {
 }  // namespace
 
 void RaceWiring::Ghost(game::RaceManager&) {
-    game::RaceLinks::addTimeTrialConfig = [](eng::GameObject& car) { car.AddComponent<game::TimeTrialConfig>(); };
+    game::RaceLinks::addTimeTrialConfig = [](eng::GameObject& car) {
+        car.AddComponent<game::TimeTrialConfig>();
+    };
     game::RaceLinks::addGhostVehicle = [](eng::GameObject& car) { car.AddComponent<game::GhostVehicle>(); };
     // The ghost shows no arrow over its roof.
     game::GhostVehicle::onStartGhost = [](eng::GameObject& ghost) {

@@ -30,7 +30,8 @@ void GhostDelta::Update() {
     if (k == shownSplits_) return;
     shownSplits_ = k;
     if (k > ghost->splitsCache.size() || !text) return;
-    const float d = static_cast<float>(ghost->splits[k - 1] - ghost->splitsCache[k - 1]) * eng::Time::fixedDeltaTime();
+    const float d =
+        static_cast<float>(ghost->splits[k - 1] - ghost->splitsCache[k - 1]) * eng::Time::fixedDeltaTime();
     text->SetText(DeltaText(d));
     text->SetColor(d < 0 ? aheadColor : behindColor);
     shownFor_ = showSeconds;

@@ -34,11 +34,15 @@ void RemoveBelow(eng::GameObject& root) {
         if (auto* component = dynamic_cast<eng::Component*>(found)) eng::Object::Destroy(component);
 }
 
-std::string SceneName() { return eng::SceneManager::GetActiveScene().name(); }
+std::string SceneName() {
+    return eng::SceneManager::GetActiveScene().name();
+}
 
 }  // namespace
 
-void GhostVehicle::Awake() { FindParts(); }
+void GhostVehicle::Awake() {
+    FindParts();
+}
 
 void GhostVehicle::Start() {
     FindParts();
@@ -84,7 +88,8 @@ void GhostVehicle::Record() {
     VehicleState state;
     if (!VehicleStateIO::Capture(gameObject(), Parts(), state)) return;
     vehicleState.push_back(state);
-    if (eng::Transform* chassis = motorbikeChassis.get()) motorbikeChassisState.push_back({chassis->localRotation()});
+    if (eng::Transform* chassis = motorbikeChassis.get())
+        motorbikeChassisState.push_back({chassis->localRotation()});
     // A split at every route point: how far into the lap it was reached.
     if (const Statistics* stats = stats_.get()) {
         const int node = stats->currentNodeNumber;
@@ -110,7 +115,8 @@ void GhostVehicle::PlayBack() {
     VehicleStateIO::WriteInputs(Parts(), state, true);
     if (eng::Transform* chassis = motorbikeChassis.get())
         if (CurrentFrame < static_cast<int>(motorbikeChassisState.size()))
-            SetMotorbikeChassisRotation(*chassis, motorbikeChassisState[static_cast<size_t>(CurrentFrame)].chassisRot);
+            SetMotorbikeChassisRotation(*chassis,
+                                        motorbikeChassisState[static_cast<size_t>(CurrentFrame)].chassisRot);
 }
 
 void GhostVehicle::CacheValues() {

@@ -36,7 +36,7 @@ public:
     float cachedLapTime = 0;               // seconds of the cached lap; 0 = none
     bool useGhostFile = true;              // off in tests that need no file
     static inline std::function<void(eng::GameObject&)> onStartGhost;  // the scene's extra parts off
-    float fileLapTime = 0;                 // the stored best lap's seconds; 0 = no file
+    float fileLapTime = 0;  // the stored best lap's seconds; 0 = no file
 
     void Awake() override;
     void Start() override;

@@ -19,8 +19,9 @@ TEST(GhostDeltaText, SignedHundredths) {
         float seconds;
         const char* text;
     };
-    for (const Case c : {Case{-0.424f, "-0.42"}, Case{1.1f, "+1.10"}, Case{0.0f, "+0.00"}, Case{-0.004f, "+0.00"},
-                         Case{-0.006f, "-0.01"}, Case{65.5f, "+65.50"}, Case{-12.345f, "-12.35"}})
+    for (const Case c :
+         {Case{-0.424f, "-0.42"}, Case{1.1f, "+1.10"}, Case{0.0f, "+0.00"}, Case{-0.004f, "+0.00"},
+          Case{-0.006f, "-0.01"}, Case{65.5f, "+65.50"}, Case{-12.345f, "-12.35"}})
         EXPECT_EQ(GhostDelta::DeltaText(c.seconds), c.text) << c.seconds;
 }
 

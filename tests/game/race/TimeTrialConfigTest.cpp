@@ -121,10 +121,13 @@ TEST_P(TimeTrialConfigTest, TheClockStartsOnTheLineNotBefore) {
     EXPECT_EQ(ghost->recordings, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FlyingStarts, TimeTrialConfigTest,
-    ::testing::Values(Case{"AutoDrive", true, 1, false}, Case{"PlayerDrives", false, 1, false},
-                      Case{"TwoCollidersMeetTheLine", true, 2, false}, Case{"AutopilotKeepsDriving", true, 1, true}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FlyingStarts, TimeTrialConfigTest,
+                         ::testing::Values(Case{"AutoDrive", true, 1, false},
+                                           Case{"PlayerDrives", false, 1, false},
+                                           Case{"TwoCollidersMeetTheLine", true, 2, false},
+                                           Case{"AutopilotKeepsDriving", true, 1, true}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -68,9 +68,7 @@ protected:
     void Session(bool ghostFile) {
         racers.clear();
         movers.clear();
-        Build(
-            [](game::RaceManager& rm) { rm.raceType = game::RaceManager::RaceType::TimeTrial; },
-            {{}});
+        Build([](game::RaceManager& rm) { rm.raceType = game::RaceManager::RaceType::TimeTrial; }, {{}});
         player = &S().gameObject();
         player->AddComponent<IdleDrive>();
         chassis = &eng::GameObject::Create("Chassis", &player->transform())->transform();
@@ -156,7 +154,8 @@ TEST_F(GhostLapTest, TheGhostDrivesTheBestLapSoFar) {
     RunFrames(50);
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Shown()->CurrentFrame, 50);
-    EXPECT_LT(eng::Vector3::Distance(Shown()->transform().position(), Shown()->vehicleState[50].Position), 0.6f);
+    EXPECT_LT(eng::Vector3::Distance(Shown()->transform().position(), Shown()->vehicleState[50].Position),
+              0.6f);
 }
 
 TEST_F(GhostLapTest, SplitsMarkEveryRoutePointOfTheLap) {
@@ -214,7 +213,8 @@ std::string Bytes(const std::filesystem::path& file) {
 }
 
 TEST_F(GhostLapTest, TheTracksBestLapIsKeptAndRacedInTheNextSession) {
-    if (!StatesRecordable() || !GhostFilesWritten()) GTEST_SKIP() << "no recorded states or files in this build";
+    if (!StatesRecordable() || !GhostFilesWritten())
+        GTEST_SKIP() << "no recorded states or files in this build";
     const std::filesystem::path file = GhostVehicle::GhostFilePath("Oval");
     ASSERT_EQ(file, dir.path() / "ghosts" / "Oval.dbg");
     Session(true);
@@ -329,7 +329,8 @@ public:
     int count = 0;
     void OnCollisionEnter(const eng::Collision& c) override {
         eng::GameObject* hit = c.gameObject.get();
-        if (hit && other && hit->transform().root().gameObject().GetInstanceID() == other->GetInstanceID()) ++count;
+        if (hit && other && hit->transform().root().gameObject().GetInstanceID() == other->GetInstanceID())
+            ++count;
     }
 };
 
