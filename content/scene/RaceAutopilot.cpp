@@ -18,6 +18,7 @@
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
 #include "game/race/Statistics.h"
+#include "game/race/TimeTrialConfig.h"
 
 namespace content {
 
@@ -93,6 +94,8 @@ void RaceAutopilot::HandOver() {
     if (!stats) return;
     handedOver_ = true;
     stats->AIMode();
+    // Past the flying start's line the driver keeps the wheel: nobody else is there to take it.
+    game::TimeTrialConfig::stayOnAutoDrive = true;
     // A time trial waits for its flying start; where none is wired it would wait for ever.
     if (race->raceType == RaceManager::RaceType::TimeTrial && !race->raceStarted &&
         !game::RaceLinks::addTimeTrialConfig) {
@@ -101,6 +104,8 @@ void RaceAutopilot::HandOver() {
         race->StartRace();
     }
 }
+
+void RaceAutopilot::OnDestroy() { game::TimeTrialConfig::stayOnAutoDrive = false; }
 
 bool RaceAutopilot::CheckEnd() {
     RaceManager* race = RaceManager::instance;

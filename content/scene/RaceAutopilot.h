@@ -24,6 +24,7 @@ public:
     float restartAfter = 6.0f;  // otherwise, seconds until the race starts over
 
     void Update() override;
+    void OnDestroy() override;
     bool raceOver() const { return over_; }
 
     // The race so far as the report's "race" object: the track, type and laps, whether it ran to

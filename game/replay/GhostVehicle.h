@@ -10,7 +10,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/race/RaceLinks.h"
+#include "game/race/Statistics.h"
 #include "game/replay/VehicleState.h"
+#include "game/replay/VehicleStateIO.h"
 #include "game/vehicles/LightDrive.h"
 #include "game/vehicles/Motorbike_Controller.h"
 #include "game/vehicles/VehicleDrive.h"
@@ -34,7 +36,7 @@ public:
     float cachedLapTime = 0;               // seconds of the cached lap; 0 = none
     bool useGhostFile = true;              // off in tests that need no file
     static inline std::function<void(eng::GameObject&)> onStartGhost;  // the scene's extra parts off
-    float fileLapTime = 0;                 // the stored best lap's seconds; 0 = no file
+    float fileLapTime = 0;  // the stored best lap's seconds; 0 = no file
 
     void Awake() override;
     void Start() override;
@@ -50,12 +52,20 @@ public:
     static std::filesystem::path GhostFilePath(const std::string& sceneName);
 
 private:
+    void FindParts();
+    RacerParts Parts() const;
     void Record();
     void PlayBack();
     void SpawnFileGhost();
     void SaveBestLap();
+    void LoadBestLap();
+    void MuteSources();
+    eng::Ref<eng::Rigidbody> rigid_;
+    eng::Ref<Statistics> stats_;
     int lastNode_ = -1;
     bool fileGhostShown_ = false;
+    bool mutedOnPlay_ = false;
+    bool saveFailureLogged_ = false;
 };
 
 }  // namespace game
