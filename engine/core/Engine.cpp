@@ -416,6 +416,10 @@ void Engine::ProcessSceneRequests() {
     float used = 0.0f;
     bool ranAny = false;
     for (size_t i = 0; i < sceneRequests_.size();) {
+        if (!sceneRequests_[i].op) {  // asked for by a step just now: the next frame's
+            ++i;
+            continue;
+        }
         if (!sceneRequests_[i].started) StartRequest(sceneRequests_[i]);
         bool ranHere = false;
         while (sceneRequests_[i].nextStep < sceneRequests_[i].steps.size()) {
@@ -425,7 +429,8 @@ void Engine::ProcessSceneRequests() {
             std::function<void()> run = r.steps[r.nextStep].run;
             const auto t0 = std::chrono::steady_clock::now();
             if (run) run();
-            const float ms = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const float ms =
+                std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
             SceneRequest& after = sceneRequests_[i];  // a step may have asked for more loads
             after.measured.push_back(ms);
             after.barDone += after.barCosts[after.nextStep];

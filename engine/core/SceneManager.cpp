@@ -124,7 +124,9 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
 
 namespace eng {
 
-float AsyncOperation::fractionDone() const { return done_ ? 1.0f : fraction_; }
+float AsyncOperation::fractionDone() const {
+    return done_ ? 1.0f : fraction_;
+}
 
 void AsyncOperation::Cancel() {
     if (!done_) cancelled_ = true;

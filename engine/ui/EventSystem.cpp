@@ -285,7 +285,9 @@ void EventSystem::BeginFrame() {
 void EventSystem::ReadNavigation() {
     const InputSystem* in = InputSystem::find();
     if (!in) return;
-    auto held = [&](KeyCode key, int padButton) { return in->key(key) || in->key(JoystickButton(0, padButton)); };
+    auto held = [&](KeyCode key, int padButton) {
+        return in->key(key) || in->key(JoystickButton(0, padButton));
+    };
     int move = -1;
     if (held(KeyCode::UpArrow, 11))
         move = static_cast<int>(MoveDirection::Up);
@@ -305,7 +307,7 @@ void EventSystem::ReadNavigation() {
         }
     }
     const double now = Time::realtimeAsDouble();  // unscaled: menus move while the game is paused
-    constexpr double kSlack = 1e-4;  // frame times add up in floating point
+    constexpr double kSlack = 1e-4;               // frame times add up in floating point
     if (move < 0) {
         heldMove_ = -1;
     } else if (move != heldMove_) {
@@ -316,7 +318,8 @@ void EventSystem::ReadNavigation() {
         nextRepeat_ = now + repeatRate;
         Navigate(static_cast<MoveDirection>(move));
     }
-    if (in->keyDown(KeyCode::Return) || in->keyDown(KeyCode::KeypadEnter) || in->keyDown(JoystickButton(0, 0)))
+    if (in->keyDown(KeyCode::Return) || in->keyDown(KeyCode::KeypadEnter) ||
+        in->keyDown(JoystickButton(0, 0)))
         Submit();
 }
 
@@ -339,7 +342,8 @@ Selectable* EventSystem::SelectedOn(const Canvas& canvas) const {
 
 void EventSystem::SelectFirst(Canvas& canvas) {
     Selectable* first = nullptr;
-    if (GameObject* go = canvas.firstSelected.get(); go && go->activeInHierarchy() && RootCanvasOf(*go) == &canvas)
+    if (GameObject* go = canvas.firstSelected.get();
+        go && go->activeInHierarchy() && RootCanvasOf(*go) == &canvas)
         if (Selectable* s = go->GetComponent<Selectable>(); s && s->IsInteractable()) first = s;
     if (!first) first = FirstUsable(canvas.gameObject());
     if (first) SetSelectedGameObject(&first->gameObject());
@@ -358,10 +362,18 @@ void EventSystem::Navigate(MoveDirection direction) {
     if (s->capturesKeys() || s->OnMove(direction)) return;
     Selectable* next = nullptr;
     switch (direction) {
-        case MoveDirection::Up: next = s->FindSelectableOnUp(); break;
-        case MoveDirection::Down: next = s->FindSelectableOnDown(); break;
-        case MoveDirection::Left: next = s->FindSelectableOnLeft(); break;
-        case MoveDirection::Right: next = s->FindSelectableOnRight(); break;
+        case MoveDirection::Up:
+            next = s->FindSelectableOnUp();
+            break;
+        case MoveDirection::Down:
+            next = s->FindSelectableOnDown();
+            break;
+        case MoveDirection::Left:
+            next = s->FindSelectableOnLeft();
+            break;
+        case MoveDirection::Right:
+            next = s->FindSelectableOnRight();
+            break;
     }
     if (next) SetSelectedGameObject(&next->gameObject());
 }

@@ -146,44 +146,59 @@ Selectable* Selectable::FindSelectable(Vector2 direction) const {
 
 Selectable* Selectable::FindSelectableOnUp() const {
     switch (navigation.mode) {
-        case Navigation::Mode::Explicit: return Usable(navigation.selectOnUp);
+        case Navigation::Mode::Explicit:
+            return Usable(navigation.selectOnUp);
         case Navigation::Mode::Vertical:
-        case Navigation::Mode::Automatic: return FindSelectable({0.0f, 1.0f});
-        default: return nullptr;
+        case Navigation::Mode::Automatic:
+            return FindSelectable({0.0f, 1.0f});
+        default:
+            return nullptr;
     }
 }
 
 Selectable* Selectable::FindSelectableOnDown() const {
     switch (navigation.mode) {
-        case Navigation::Mode::Explicit: return Usable(navigation.selectOnDown);
+        case Navigation::Mode::Explicit:
+            return Usable(navigation.selectOnDown);
         case Navigation::Mode::Vertical:
-        case Navigation::Mode::Automatic: return FindSelectable({0.0f, -1.0f});
-        default: return nullptr;
+        case Navigation::Mode::Automatic:
+            return FindSelectable({0.0f, -1.0f});
+        default:
+            return nullptr;
     }
 }
 
 Selectable* Selectable::FindSelectableOnLeft() const {
     switch (navigation.mode) {
-        case Navigation::Mode::Explicit: return Usable(navigation.selectOnLeft);
+        case Navigation::Mode::Explicit:
+            return Usable(navigation.selectOnLeft);
         case Navigation::Mode::Horizontal:
-        case Navigation::Mode::Automatic: return FindSelectable({-1.0f, 0.0f});
-        default: return nullptr;
+        case Navigation::Mode::Automatic:
+            return FindSelectable({-1.0f, 0.0f});
+        default:
+            return nullptr;
     }
 }
 
 Selectable* Selectable::FindSelectableOnRight() const {
     switch (navigation.mode) {
-        case Navigation::Mode::Explicit: return Usable(navigation.selectOnRight);
+        case Navigation::Mode::Explicit:
+            return Usable(navigation.selectOnRight);
         case Navigation::Mode::Horizontal:
-        case Navigation::Mode::Automatic: return FindSelectable({1.0f, 0.0f});
-        default: return nullptr;
+        case Navigation::Mode::Automatic:
+            return FindSelectable({1.0f, 0.0f});
+        default:
+            return nullptr;
     }
 }
 
-bool Selectable::OnMove(MoveDirection) { return false; }
+bool Selectable::OnMove(MoveDirection) {
+    return false;
+}
 
 void Selectable::ShowFocus() {
-    if (GameObject* frame = focusFrame.get(); frame && frame->activeSelf() != selected_) frame->SetActive(selected_);
+    if (GameObject* frame = focusFrame.get(); frame && frame->activeSelf() != selected_)
+        frame->SetActive(selected_);
 }
 
 }  // namespace eng

@@ -40,7 +40,8 @@ protected:
                 const std::string label(1, static_cast<char>('a' + i));
                 const int sleep = i < sleepMs.size() ? sleepMs[i] : 0;
                 steps.push_back({label, costs[i], [this, label, sleep] {
-                                     if (sleep > 0) std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
+                                     if (sleep > 0)
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
                                      journal.push_back(label + "@" + std::to_string(engine.stats().frames));
                                  }});
             }
@@ -193,6 +194,24 @@ TEST_F(StagedLoadTest, APlainLoadInTheSameFrameWinsWhicheverWasAskedFirst) {
         EXPECT_TRUE(op->isDone()) << asyncFirst;
         EXPECT_EQ(SceneManager::GetActiveScene().name(), "Staged Ready") << asyncFirst;
     }
+}
+
+TEST_F(StagedLoadTest, ALoadAskedForByAStepWaitsForTheNextFrame) {
+    SceneManager::Register("Staged Asking", [](Scene&) {});
+    SceneManager::Register("Staged Asked", [](Scene&) {});
+    stepped.push_back("Staged Asking");
+    SceneManager::SetLoadSteps("Staged Asking", [] {
+        return std::vector<LoadStep>{{"ask", 1.0f, [] { SceneManager::LoadScene("Staged Asked"); }}};
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("Staged Start"));
+    auto op = SceneManager::LoadSceneAsync("Staged Asking");
+    RunFrames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Staged Start");
+    RunFrames(1);  // the plain request wins this frame
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Staged Asked");
+    EXPECT_FALSE(op->isDone());
+    RunFrames(1);
+    EXPECT_TRUE(op->isDone());
 }
 
 TEST_F(StagedLoadTest, ACancelledLoadRunsNoMoreStepsAndNeverBuilds) {

@@ -59,10 +59,12 @@ TEST_F(NavigationTest, MovesReachTheNeighbourInEachDirectionAndStopAtTheEdges) {
         const char* to;
     };
     const Case cases[] = {
-        {"00", MoveDirection::Right, "10"}, {"10", MoveDirection::Right, "20"}, {"20", MoveDirection::Right, "20"},
-        {"20", MoveDirection::Left, "10"},  {"00", MoveDirection::Left, "00"},  {"00", MoveDirection::Down, "01"},
-        {"01", MoveDirection::Up, "00"},    {"00", MoveDirection::Up, "00"},    {"11", MoveDirection::Down, "11"},
-        {"11", MoveDirection::Up, "10"},    {"11", MoveDirection::Left, "01"},  {"21", MoveDirection::Up, "20"},
+        {"00", MoveDirection::Right, "10"}, {"10", MoveDirection::Right, "20"},
+        {"20", MoveDirection::Right, "20"}, {"20", MoveDirection::Left, "10"},
+        {"00", MoveDirection::Left, "00"},  {"00", MoveDirection::Down, "01"},
+        {"01", MoveDirection::Up, "00"},    {"00", MoveDirection::Up, "00"},
+        {"11", MoveDirection::Down, "11"},  {"11", MoveDirection::Up, "10"},
+        {"11", MoveDirection::Left, "01"},  {"21", MoveDirection::Up, "20"},
     };
     for (const Case& c : cases) EXPECT_EQ(MoveFrom(c.from, c.dir), c.to) << c.from << " " << int(c.dir);
 }
@@ -176,7 +178,8 @@ TEST_F(NavigationTest, AHeldMoveRepeatsAfterADelayThenSteadilyAlsoWhilePaused) {
     std::vector<Button*> row;
     LoadScene([&](Scene&) {
         Transform* canvas = NavCanvas();
-        for (int i = 0; i < 12; ++i) row.push_back(AddButton(canvas, std::to_string(i), {-880.0f + 160.0f * i, 0}));
+        for (int i = 0; i < 12; ++i)
+            row.push_back(AddButton(canvas, std::to_string(i), {-880.0f + 160.0f * i, 0}));
     });
     for (float scale : {1.0f, 0.0f}) {
         Time::SetTimeScale(scale);
@@ -249,8 +252,8 @@ TEST_F(NavigationTest, TheFocusFrameShowsOnExactlyTheSelectedWidget) {
     EXPECT_TRUE(shown().empty());
     // A copy keeps its own frame and navigation.
     grid[0][0]->navigation.mode = Navigation::Mode::Vertical;
-    auto* copy = Instantiate(grid[0][0]->gameObject(), grid[0][0]->transform().parent())
-                     ->GetComponent<Button>();
+    auto* copy =
+        Instantiate(grid[0][0]->gameObject(), grid[0][0]->transform().parent())->GetComponent<Button>();
     ASSERT_NE(copy->focusFrame.get(), nullptr);
     EXPECT_EQ(copy->focusFrame->transform().parent(), &copy->transform());
     EXPECT_EQ(copy->navigation.mode, Navigation::Mode::Vertical);
