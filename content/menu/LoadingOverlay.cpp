@@ -20,7 +20,7 @@ eng::GameObject* LoadingOverlay::Build(game::LoadingScreen& screen) {
     UIFactory::Stretch(&back->gameObject());  // opaque, and it takes every pointer press
     eng::Image* band =
         UIFactory::CreateImage("Band", &back->transform(), eng::Color(0.55f, 0.32f, 0.14f, 0.35f));
-    UIFactory::Place(&band->gameObject(), {0.5f, 0.5f}, {0, 40}, {4000, 300});
+    UIFactory::Place(&band->gameObject(), {0.5f, 0.5f}, {0, 20}, {4000, 380});
     band->raycastTarget = false;
 
     eng::Text* heading = UIFactory::CreateText("Heading", &back->transform(), "LOADING", 34, GameTheme::mutedText,

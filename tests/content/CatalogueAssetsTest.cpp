@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/profile/SaveUserData.h"
 #include "tests/support/EngineTest.h"
 
@@ -18,7 +19,11 @@ namespace {
 
 class CatalogueAssetsTest : public test::EngineTest {
 protected:
-    CatalogueAssetsTest() { content::RegisterScenes(); }
+    CatalogueAssetsTest() {
+        eng::PreferenceStore::OpenInMemory();
+        content::RegisterScenes();
+    }
+    ~CatalogueAssetsTest() override { eng::PreferenceStore::Close(); }
 
     // A template, a material or a texture of that name.
     static bool Resolves(const std::string& name) {
