@@ -12,6 +12,9 @@
 #include "game/profile/GameManager.h"
 #include "game/profile/SaveUserData.h"
 #include "game/profile/TimeManager.h"
+#include "game/hud/RaceUI.h"
+#include "content/tracks/TrackPlans.h"
+#include "content/arenas/ArenaPlans.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/SceneChange.h"
@@ -138,6 +141,27 @@ TEST_F(SplashTest, TheSceneSwitchButtonGoesBetweenTheFirstTwoScenes) {
     change->ChangeScene();
     RunFrames(5);
     EXPECT_EQ(active(), "Splash");
+}
+
+TEST_F(SplashTest, EveryRaceSceneHasItsTitleAndTheRaceLeavesThroughTheLoadingScreen) {
+    for (const content::TrackPlan& t : content::TrackPlans::All())
+        EXPECT_EQ(game::LoadingScreen::titles[t.sceneName], t.title) << t.sceneName;
+    for (const content::ArenaPlan& a : content::ArenaPlans::All())
+        EXPECT_EQ(game::LoadingScreen::titles[a.sceneName], a.title) << a.sceneName;
+    EXPECT_EQ(game::LoadingScreen::titles["Main Menu"], "MAIN MENU");
+
+    PreferenceStore::SetInt("PrivacyPolicySet", 1);
+    StartGame();
+    RunSeconds(1.0);
+    ASSERT_EQ(active(), "Main Menu");
+    ASSERT_TRUE(game::RaceUI::loadingScreen);
+    game::LoadingScreen& screen = *game::LoadingScreen::instance;
+    game::RaceUI::loadingScreen("Track # 2");
+    EXPECT_TRUE(screen.loading());
+    EXPECT_EQ(screen.title->text(), content::TrackPlans::Named("Track # 2").title);
+    for (int f = 0; f < 200 && screen.loading(); ++f) RunFrames(1);
+    EXPECT_EQ(active(), "Track # 2");
+    EXPECT_EQ(screen.loadsShown(), 2);
 }
 
 }  // namespace
