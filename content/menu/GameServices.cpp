@@ -50,9 +50,9 @@ void AddAudioManager() {
     audio->bgMixer = MixerWithVolume("Mixers/Music");
     audio->vfxSounds = {
         Sound("Button", "Sounds/Click", 0.8f),
-        Sound("CarPaint", "Sounds/SkidSand", 0.6f),
-        Sound("MenuNos", "Sounds/SpeedTrap", 0.7f, true),
-        Sound("ach", "Sounds/Coin"),
+        Sound("CarPaint", "Sounds/Spray", 0.7f),
+        Sound("MenuNos", "Sounds/NosHiss", 0.6f, true),
+        Sound("ach", "Sounds/Achievement"),
     };
     audio->bgSounds = {Sound("MenuMusic", "Music/MenuGroove", 0.5f, true)};
 }

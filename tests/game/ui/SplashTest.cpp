@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Scenes.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -105,8 +106,11 @@ TEST_F(SplashTest, TheServicesStartWithTheSplashAndStayForTheMenu) {
     EXPECT_NE(game::ExpGoldManager::instance, nullptr);
     EXPECT_NE(game::TimeManager::instance, nullptr);
     ASSERT_NE(game::AudioManager::instance, nullptr);
-    EXPECT_NE(game::AudioManager::instance->SourceOf("Button"), nullptr);
-    EXPECT_NE(game::AudioManager::instance->SourceOf("MenuMusic"), nullptr);
+    for (const char* sound : {"Button", "CarPaint", "MenuNos", "ach", "MenuMusic"}) {
+        eng::AudioSource* source = game::AudioManager::instance->SourceOf(sound);
+        ASSERT_NE(source, nullptr) << sound;
+        EXPECT_NE(source->clip(), nullptr) << sound;
+    }
     EXPECT_NE(game::LoadingScreen::instance, nullptr);
 
     // Starting on the splash again (a second build) makes no second copies.
