@@ -35,7 +35,8 @@ std::shared_ptr<eng::AudioMixerGroup> MixerWithVolume(const std::string& name) {
     return mixer->master();
 }
 
-game::AudioManager::AudioSources Sound(std::string name, const char* clip, float volume = 1.0f, bool loop = false) {
+game::AudioManager::AudioSources Sound(std::string name, const char* clip, float volume = 1.0f,
+                                       bool loop = false) {
     game::AudioManager::AudioSources s;
     s.name = std::move(name);
     s.clip = eng::Resources::LoadAsset<eng::AudioClip>(clip);
@@ -60,9 +61,11 @@ void AddAudioManager() {
 }  // namespace
 
 void GameServices::Ensure() {
-    if (Missing<game::SaveUserData>()) FillCatalogue(*GameObject::Create("SaveUserData")->AddComponent<game::SaveUserData>());
+    if (Missing<game::SaveUserData>())
+        FillCatalogue(*GameObject::Create("SaveUserData")->AddComponent<game::SaveUserData>());
     if (Missing<game::GameManager>()) GameObject::Create("GameManager")->AddComponent<game::GameManager>();
-    if (Missing<game::ExpGoldManager>()) GameObject::Create("ExpGoldManager")->AddComponent<game::ExpGoldManager>();
+    if (Missing<game::ExpGoldManager>())
+        GameObject::Create("ExpGoldManager")->AddComponent<game::ExpGoldManager>();
     if (Missing<game::TimeManager>()) GameObject::Create("TimeManager")->AddComponent<game::TimeManager>();
     if (Missing<game::AudioManager>()) AddAudioManager();
     if (Missing<game::LoadingScreen>()) {

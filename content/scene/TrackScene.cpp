@@ -126,8 +126,10 @@ void TrackScene::Prepare(const TrackPlan& plan) {
 TrackInfo* TrackScene::Build(const TrackPlan& plan, bool withCamera) {
     PreparedTrack& prepared = Prepared();
     std::unique_ptr<TrackGeometry> owned;
-    if (prepared.geometry && prepared.sceneName == plan.sceneName) owned = std::move(prepared.geometry);
-    else owned = std::make_unique<TrackGeometry>(plan);
+    if (prepared.geometry && prepared.sceneName == plan.sceneName)
+        owned = std::move(prepared.geometry);
+    else
+        owned = std::make_unique<TrackGeometry>(plan);
     prepared.geometry.reset();
     prepared.sceneName.clear();
     TrackGeometry& g = *owned;

@@ -281,7 +281,8 @@ Signal Repair() {
 Signal Spray() {
     Signal s = AudioSynth::Silence(0.9f, kRate);
     for (int k = 0; k < 3; ++k) {
-        Signal rattle = Decaying(AudioSynth::Noise(0.04f, 500u + static_cast<uint32_t>(k), kRate), 0.0005f, 0.035f);
+        Signal rattle =
+            Decaying(AudioSynth::Noise(0.04f, 500u + static_cast<uint32_t>(k), kRate), 0.0005f, 0.035f);
         AudioSynth::HighPass(rattle, 2500.0f, kRate);
         AudioSynth::MixInto(s, rattle, 0.5f, Samples(0.07f * k));
     }
@@ -307,8 +308,9 @@ Signal Achievement() {
     Signal s = AudioSynth::Silence(1.0f, kRate);
     const float notes[] = {659.25f, 783.99f, 987.77f, 1318.5f};
     for (int k = 0; k < 4; ++k)
-        AudioSynth::MixInto(s, Decaying(AudioSynth::Tone(Wave::Triangle, notes[k], 0.5f, kRate), 0.003f, 0.45f), 0.6f,
-                            Samples(0.08f * k));
+        AudioSynth::MixInto(s,
+                            Decaying(AudioSynth::Tone(Wave::Triangle, notes[k], 0.5f, kRate), 0.003f, 0.45f),
+                            0.6f, Samples(0.08f * k));
     AudioSynth::MixInto(s, Decaying(AudioSynth::Tone(Wave::Sine, 493.88f, 0.9f, kRate), 0.01f, 0.85f), 0.4f,
                         Samples(0.08f));
     AudioSynth::LowPass(s, 8000.0f, kRate);

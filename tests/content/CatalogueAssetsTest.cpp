@@ -29,7 +29,8 @@ protected:
     static bool Resolves(const std::string& name) {
         if (eng::Resources::HasTemplate(name)) return true;
         eng::LogCapture quiet;  // a miss is logged; the answer is what counts here
-        return eng::Resources::LoadAsset<eng::Material>(name) || eng::Resources::LoadAsset<eng::Texture>(name);
+        return eng::Resources::LoadAsset<eng::Material>(name) ||
+               eng::Resources::LoadAsset<eng::Texture>(name);
     }
 };
 
@@ -43,12 +44,18 @@ TEST_F(CatalogueAssetsTest, EveryNameInTheCatalogueIsARealAsset) {
         const char* list;
         const std::vector<std::string>& names;
     } lists[] = {
-        {"carPrefabs", profile->carPrefabs},       {"rimMaterials", profile->rimMaterials},
-        {"carPaint", profile->carPaint},           {"probs", profile->probs},
-        {"nosParticles", profile->nosParticles},   {"endParticles", profile->endParticles},
-        {"decals", profile->decals},               {"aiCarPrefabs", profile->aiCarPrefabs},
-        {"sideCarPrefabs", profile->sideCarPrefabs}, {"aiAndSideCarMaterial", profile->aiAndSideCarMaterial},
-        {"aiRimMaterials", profile->aiRimMaterials}, {"tyre", profile->tyre},
+        {"carPrefabs", profile->carPrefabs},
+        {"rimMaterials", profile->rimMaterials},
+        {"carPaint", profile->carPaint},
+        {"probs", profile->probs},
+        {"nosParticles", profile->nosParticles},
+        {"endParticles", profile->endParticles},
+        {"decals", profile->decals},
+        {"aiCarPrefabs", profile->aiCarPrefabs},
+        {"sideCarPrefabs", profile->sideCarPrefabs},
+        {"aiAndSideCarMaterial", profile->aiAndSideCarMaterial},
+        {"aiRimMaterials", profile->aiRimMaterials},
+        {"tyre", profile->tyre},
     };
     for (const auto& l : lists) {
         EXPECT_FALSE(l.names.empty()) << l.list;
@@ -60,8 +67,8 @@ TEST_F(CatalogueAssetsTest, EveryNameInTheCatalogueIsARealAsset) {
 }
 
 TEST_F(CatalogueAssetsTest, DecalsAreStickersWithClearGround) {
-    for (const char* name : {"Decals/Number", "Decals/Stripe", "Decals/Sun", "Decals/Skull", "Decals/Scorpion",
-                             "Decals/Lightning"}) {
+    for (const char* name : {"Decals/Number", "Decals/Stripe", "Decals/Sun", "Decals/Skull",
+                             "Decals/Scorpion", "Decals/Lightning"}) {
         auto t = eng::Resources::LoadAsset<eng::Texture2D>(name);
         ASSERT_NE(t, nullptr) << name;
         EXPECT_EQ(t->width(), 256) << name;

@@ -39,7 +39,9 @@ protected:
                 made->fadeOnStart = false;
                 made->fadeOnExit = fade;
                 made->fadeSpeed = 5.0f;
-                if (fade) made->screenFade = eng::UIFactory::CreateImage("Fade", &canvas->transform(), eng::Color(0, 0, 0, 0));
+                if (fade)
+                    made->screenFade =
+                        eng::UIFactory::CreateImage("Fade", &canvas->transform(), eng::Color(0, 0, 0, 0));
             },
             "Race");
         RunFrames(1);
@@ -57,7 +59,8 @@ TEST_F(LeavingARaceTest, ExitThroughTheFadeAndStraightOutBothUseTheLoadingScreen
         RunSeconds(2.0);
         ASSERT_EQ(asked.size(), 1u) << (fade ? "with" : "without") << " the fade";
         EXPECT_EQ(asked[0], "Main Menu");
-        EXPECT_EQ(eng::SceneManager::GetActiveScene().name(), "Race") << "the loading screen does the loading";
+        EXPECT_EQ(eng::SceneManager::GetActiveScene().name(), "Race")
+            << "the loading screen does the loading";
     }
 }
 

@@ -3,19 +3,19 @@
 #include <string>
 
 #include "content/Scenes.h"
+#include "content/arenas/ArenaPlans.h"
+#include "content/tracks/TrackPlans.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "game/hud/RaceUI.h"
 #include "game/profile/ExpGoldManager.h"
 #include "game/profile/GameInitializer.h"
 #include "game/profile/GameManager.h"
 #include "game/profile/SaveUserData.h"
 #include "game/profile/TimeManager.h"
-#include "game/hud/RaceUI.h"
-#include "content/tracks/TrackPlans.h"
-#include "content/arenas/ArenaPlans.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/SceneChange.h"
@@ -61,7 +61,8 @@ TEST_F(SplashTest, ALaterRunGoesToTheMenuAfterHalfASecondNotEarlierAndLoadsItOnc
     RunSeconds(0.2);
     EXPECT_EQ(active(), "Main Menu");
     RunSeconds(2.0);
-    EXPECT_EQ(engine.stats().sceneLoads, loadsAtStart + 1) << "the splash and the initializer ask once between them";
+    EXPECT_EQ(engine.stats().sceneLoads, loadsAtStart + 1)
+        << "the splash and the initializer ask once between them";
     ASSERT_NE(game::LoadingScreen::instance, nullptr);
     EXPECT_EQ(game::LoadingScreen::instance->loadsShown(), 1);
 }
