@@ -135,16 +135,21 @@ TEST_F(SplashTest, TheSceneSwitchButtonGoesBetweenTheFirstTwoScenes) {
     LoadScene([&](eng::Scene&) { withButton(); }, "Switch Test");
     RunFrames(1);
     ASSERT_EQ(SceneManager::GetActiveScene().buildIndex(), -1);
+    // A background load takes as many frames as its preparation needs.
+    auto runUntilLoaded = [&] {
+        const std::string from = active();
+        for (int f = 0; f < 200 && active() == from; ++f) RunFrames(1);
+    };
     change->gameObject().GetComponent<eng::Button>()->Press();
-    RunFrames(5);
+    runUntilLoaded();
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 0);
     EXPECT_EQ(active(), "Splash");
     change->ChangeScene();
-    RunFrames(5);
+    runUntilLoaded();
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
     EXPECT_EQ(active(), "Main Menu");
     change->ChangeScene();
-    RunFrames(5);
+    runUntilLoaded();
     EXPECT_EQ(active(), "Splash");
 }
 
