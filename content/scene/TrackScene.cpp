@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "content/kit/ContentMaterials.h"
@@ -101,10 +102,47 @@ GameObject* Gate(const TrackGeometry& g, const TrackVolume& v, const MeshData& f
 
 }  // namespace
 
-void TrackScene::Prepare(const TrackPlan&) {}
+namespace {
+
+// The one geometry worked out ahead of its build, and the plan it was worked out from.
+struct PreparedTrack {
+    std::string sceneName;
+    std::unique_ptr<TrackGeometry> geometry;
+    bool For(const TrackPlan& plan) const {
+        if (!geometry || sceneName != plan.sceneName) return false;
+        const TrackPlan& made = geometry->layout.plan();
+        if (made.seed != plan.seed || made.controlPoints.size() != plan.controlPoints.size()) return false;
+        for (size_t i = 0; i < made.controlPoints.size(); ++i) {
+            const eng::Vector3 a = made.controlPoints[i], b = plan.controlPoints[i];
+            if (a.x != b.x || a.y != b.y || a.z != b.z) return false;
+        }
+        return made.roadWidth == plan.roadWidth && made.props == plan.props;
+    }
+};
+PreparedTrack& Prepared() {
+    static PreparedTrack p;
+    return p;
+}
+
+}  // namespace
+
+void TrackScene::Prepare(const TrackPlan& plan) {
+    PreparedTrack& p = Prepared();
+    if (p.For(plan)) return;
+    p.geometry = std::make_unique<TrackGeometry>(plan);
+    p.sceneName = plan.sceneName;
+}
 
 TrackInfo* TrackScene::Build(const TrackPlan& plan, bool withCamera) {
-    TrackGeometry g(plan);
+    PreparedTrack& prepared = Prepared();
+    std::unique_ptr<TrackGeometry> owned;
+    if (prepared.For(plan))
+        owned = std::move(prepared.geometry);
+    else
+        owned = std::make_unique<TrackGeometry>(plan);
+    prepared.geometry.reset();
+    prepared.sceneName.clear();
+    TrackGeometry& g = *owned;
     if (!g.layout.valid()) {
         eng::Log::Error("Track '" + plan.sceneName + "' has no centreline to build");
         return nullptr;
