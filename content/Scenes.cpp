@@ -9,6 +9,7 @@
 #include "content/icons/GameIcons.h"
 #include "content/icons/InterfaceIcons.h"
 #include "content/kit/ContentMaterials.h"
+#include "content/menu/MenuScene.h"
 #include "content/scene/ArenaScene.h"
 #include "content/scene/DriveControlsPreview.h"
 #include "content/scene/ProvingGround.h"
@@ -44,9 +45,7 @@ void RegisterScenes() {
     RegisterDriveControlsPreview();
     RegisterRaceScreensPreview();
     ProvingGround::Register();
-    // Leaving a race goes to the menu; until the game has one, the Proving Ground stands in.
-    eng::SceneManager::AddAlias("Main Menu", "Proving Ground");
-    eng::SceneManager::AddAlias("Menu", "Proving Ground");
+    MenuScene::Register();
     ResultChartsLayout::RegisterPreview();
     // The Proving Ground opens first until the game has its splash and menu.
     std::vector<std::string> build = {"Proving Ground", "Sandbox"};
