@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <iterator>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +13,9 @@ namespace eng {
 namespace {
 
 using detail::kTimeEpsilon;
+
+constexpr float kStepBudgetMs = 12.0f;     // declared step cost an async load may run per frame
+constexpr float kDeclaredBuildMs = 50.0f;  // a build's weight on the bar before it was measured
 
 bool ByOrderThenCreation(const Behaviour* a, const Behaviour* b) {
     if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
@@ -374,35 +378,86 @@ void Engine::OnSceneChanged(GameObject& root, const Scene* from) {
 
 void Engine::RequestSceneLoad(const std::string& name, std::shared_ptr<AsyncOperation> op) {
     if (op) op->sceneName_ = name;
-    sceneRequests_.push_back({name, std::move(op), 0});
+    SceneRequest request;
+    request.name = name;
+    request.op = std::move(op);
+    sceneRequests_.push_back(std::move(request));
 }
 
+void Engine::StartRequest(SceneRequest& r) {
+    r.started = true;
+    r.steps = SceneManager::StepsFor(r.name);
+    r.barCosts.clear();
+    const std::vector<float> last = SceneManager::MeasuredCosts(r.name);
+    const bool measuredSteps = last.size() == r.steps.size() + 1;
+    for (size_t i = 0; i < r.steps.size(); ++i)
+        r.barCosts.push_back(std::max(0.0f, measuredSteps ? last[i] : r.steps[i].cost));
+    r.barCosts.push_back(last.empty() ? kDeclaredBuildMs : std::max(0.0f, last.back()));
+}
+
+// Steps are packed into frames by their declared costs, never by the clock, so a load takes the
+// same frames on every run; the clock only measures them for the next load's bar.
 void Engine::ProcessSceneRequests() {
     if (sceneRequests_.empty()) return;
     std::string load;
-    std::vector<std::shared_ptr<AsyncOperation>> finished;
+    // A plain request wins its frame (the last of them); background loads keep waiting.
     for (auto it = sceneRequests_.begin(); it != sceneRequests_.end();) {
         if (!it->op) {
-            load = it->name;  // the last plain request of the frame wins
-            it = sceneRequests_.erase(it);
-            continue;
-        }
-        AsyncOperation& op = *it->op;
-        ++it->framesLoading;
-        op.progress_ = std::min(0.9f, 0.3f * static_cast<float>(it->framesLoading));
-        if (op.progress_ >= 0.9f && op.allowSceneActivation && load.empty()) {
             load = it->name;
-            finished.push_back(it->op);
             it = sceneRequests_.erase(it);
+        } else if (it->op->cancelled_) {
+            it = sceneRequests_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::shared_ptr<AsyncOperation> finished;
+    std::vector<float> finishedCosts;
+    float used = 0.0f;
+    bool ranAny = false;
+    for (size_t i = 0; i < sceneRequests_.size();) {
+        if (!sceneRequests_[i].started) StartRequest(sceneRequests_[i]);
+        bool ranHere = false;
+        while (sceneRequests_[i].nextStep < sceneRequests_[i].steps.size()) {
+            SceneRequest& r = sceneRequests_[i];
+            const float cost = std::max(0.0f, r.steps[r.nextStep].cost);
+            if (ranAny && used + cost > kStepBudgetMs) break;
+            std::function<void()> run = r.steps[r.nextStep].run;
+            const auto t0 = std::chrono::steady_clock::now();
+            if (run) run();
+            const float ms = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            SceneRequest& after = sceneRequests_[i];  // a step may have asked for more loads
+            after.measured.push_back(ms);
+            after.barDone += after.barCosts[after.nextStep];
+            ++after.nextStep;
+            used += cost;
+            ranAny = ranHere = true;
+        }
+        SceneRequest& r = sceneRequests_[i];
+        AsyncOperation& op = *r.op;
+        const size_t n = r.steps.size();
+        op.progress_ = n == 0 ? 0.9f : 0.9f * static_cast<float>(r.nextStep) / static_cast<float>(n);
+        float total = 0.0f;
+        for (float c : r.barCosts) total += c;
+        op.fraction_ = total > 0.0f ? r.barDone / total : 0.0f;
+        // The build gets a frame of its own, after the one that ran the last step.
+        if (r.nextStep == n && !ranHere && op.allowSceneActivation && !op.cancelled_ && load.empty()) {
+            load = r.name;
+            finished = r.op;
+            finishedCosts = std::move(r.measured);
+            sceneRequests_.erase(sceneRequests_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        ++it;
+        ++i;
     }
     if (load.empty()) return;
     LoadSceneNow(load);
-    for (auto& op : finished) {
-        op->progress_ = 1.0f;
-        op->done_ = true;
+    if (finished) {
+        finishedCosts.push_back(lastBuildMs_);
+        SceneManager::RecordCosts(load, std::move(finishedCosts));
+        finished->progress_ = 1.0f;
+        finished->fraction_ = 1.0f;
+        finished->done_ = true;
     }
 }
 
@@ -433,6 +488,7 @@ bool Engine::LoadSceneNow(std::string_view nameOrAlias) {
 }
 
 Scene& Engine::LoadSceneNow(std::string name, const SceneBuilder& builder, int buildIndex) {
+    const auto t0 = std::chrono::steady_clock::now();
     UnloadScene(*active_);
     activeOwned_ = std::make_unique<Scene>(std::move(name), buildIndex, Scene::Kind::Regular);
     active_ = activeOwned_.get();
@@ -447,6 +503,8 @@ Scene& Engine::LoadSceneNow(std::string name, const SceneBuilder& builder, int b
     roots.insert(roots.end(), persistent_.GetRootGameObjects().begin(),
                  persistent_.GetRootGameObjects().end());
     Wake(roots);
+    lastBuildMs_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (SceneManager::BuilderOf(active_->name())) SceneManager::RecordCosts(active_->name(), {lastBuildMs_});
     ++stats_.sceneLoads;
     ForEachSystem([&](EngineSystem* s) { s->OnSceneLoaded(*active_); });
     return *active_;

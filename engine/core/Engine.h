@@ -153,8 +153,15 @@ private:
     struct SceneRequest {
         std::string name;
         std::shared_ptr<AsyncOperation> op;
-        int framesLoading = 0;
+        bool started = false;
+        std::vector<LoadStep> steps;
+        size_t nextStep = 0;
+        std::vector<float> barCosts;  // what the progress bar weighs each step and then the build by
+        float barDone = 0.0f;
+        std::vector<float> measured;  // ms each step took
     };
+    // Gathers a request's steps and the costs its bar weighs them by (measured on the last load).
+    void StartRequest(SceneRequest& request);
 
     void FlushStarts();
     void RunFixedStep();
@@ -199,6 +206,7 @@ private:
     std::vector<std::pair<size_t, std::unique_ptr<EngineSystem>>> systems_;
     double fixedAccumulator_ = 0.0;
     int holdHooks_ = 0;
+    float lastBuildMs_ = 0.0f;
     EngineStats stats_;
 };
 

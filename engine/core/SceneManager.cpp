@@ -14,6 +14,8 @@ struct Registry {
     std::map<std::string, SceneBuilder, std::less<>> builders;
     std::map<std::string, std::string, std::less<>> aliases;
     std::vector<std::string> buildList;
+    std::map<std::string, std::function<std::vector<LoadStep>()>, std::less<>> steps;
+    std::map<std::string, std::vector<float>, std::less<>> measured;
 };
 
 Registry& registry() {
@@ -122,12 +124,41 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
 
 namespace eng {
 
-float AsyncOperation::fractionDone() const { return done_ ? 1.0f : progress_; }
+float AsyncOperation::fractionDone() const { return done_ ? 1.0f : fraction_; }
 
-void AsyncOperation::Cancel() {}
+void AsyncOperation::Cancel() {
+    if (!done_) cancelled_ = true;
+}
 
-void SceneManager::SetLoadSteps(std::string, std::function<std::vector<LoadStep>()>) {}
+void SceneManager::SetLoadSteps(std::string name, std::function<std::vector<LoadStep>()> steps) {
+    if (steps)
+        registry().steps[std::move(name)] = std::move(steps);
+    else
+        registry().steps.erase(name);
+}
 
-std::vector<float> SceneManager::MeasuredCosts(std::string_view) { return {}; }
+std::vector<LoadStep> SceneManager::StepsFor(std::string_view name) {
+    const Registry& r = registry();
+    if (auto it = r.steps.find(name); it != r.steps.end()) return it->second();
+    // Steps may have been set under an alias of the scene.
+    for (const auto& [key, make] : r.steps)
+        if (Resolve(key) == name) return make();
+    return {};
+}
+
+void SceneManager::RecordCosts(std::string_view name, std::vector<float> costs) {
+    auto& measured = registry().measured;
+    if (auto it = measured.find(name); it != measured.end())
+        it->second = std::move(costs);
+    else
+        measured.emplace(std::string(name), std::move(costs));
+}
+
+std::vector<float> SceneManager::MeasuredCosts(std::string_view nameOrAlias) {
+    const std::string name = Resolve(nameOrAlias);
+    const auto& measured = registry().measured;
+    auto it = measured.find(name.empty() ? nameOrAlias : std::string_view(name));
+    return it == measured.end() ? std::vector<float>{} : it->second;
+}
 
 }  // namespace eng

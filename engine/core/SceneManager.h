@@ -13,8 +13,10 @@ class GameObject;
 // Builds a scene's objects and sets their fields; hooks wait until it returns.
 using SceneBuilder = std::function<void(Scene&)>;
 
-// A scene load in the background. Progress climbs to 0.9 and waits there until activation is
-// allowed; the scene then replaces the active one at the end of that frame.
+// A scene load in the background. At the end of each frame it runs the scene's load steps (as many
+// as fit the frame's budget of declared costs, at least one); progress climbs with them to 0.9 and
+// waits there until activation is allowed; the scene is then built at the end of a frame that ran
+// no step of it, and replaces the active one.
 class AsyncOperation {
 public:
     float progress() const { return progress_; }
@@ -29,7 +31,9 @@ private:
     friend class Engine;
     std::string sceneName_;
     float progress_ = 0.0f;
+    float fraction_ = 0.0f;
     bool done_ = false;
+    bool cancelled_ = false;
 };
 
 // One piece of work run before a scene's build (warming caches), weighted by its cost in ms.
@@ -69,6 +73,12 @@ public:
     static Scene& GetActiveScene();
     // Moves an object's root to the persistent scene, which no scene load unloads.
     static void DontDestroyOnLoad(GameObject* object);
+
+private:
+    friend class Engine;
+    // The steps of a registered scene (set under its name or one of its aliases); empty when none.
+    static std::vector<LoadStep> StepsFor(std::string_view name);
+    static void RecordCosts(std::string_view name, std::vector<float> costs);
 };
 
 inline void DontDestroyOnLoad(GameObject* object) { SceneManager::DontDestroyOnLoad(object); }

@@ -56,6 +56,14 @@ void Dropdown::OnPointerClick(PointerEventData&) {
         Show();
 }
 
+void Dropdown::OnSubmit() {
+    if (!IsInteractable()) return;
+    if (isExpanded())
+        Hide();
+    else
+        Show();
+}
+
 void Dropdown::OnDisable() {
     Selectable::OnDisable();
     Hide();

@@ -20,7 +20,7 @@ struct DropdownOption {
 
 // A button showing the chosen option; a click opens the list of options over the canvas, a
 // click on an option chooses it, a click anywhere else closes the list.
-class Dropdown : public Selectable, public IPointerClickHandler {
+class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitHandler {
 public:
     Dropdown() = default;
     Dropdown(const Dropdown& other);
@@ -45,6 +45,7 @@ public:
     const std::vector<Ref<GameObject>>& items() const { return items_; }
 
     void OnPointerClick(PointerEventData& e) override;
+    void OnSubmit() override;
 
 protected:
     void OnDisable() override;

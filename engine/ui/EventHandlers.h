@@ -61,6 +61,9 @@ public:
     virtual ~IDeselectHandler() = default;
     virtual void OnDeselect() = 0;
 };
+// Which way a key, d-pad or stick move goes.
+enum class MoveDirection { Left, Up, Right, Down };
+
 // Return, keypad Enter or pad A on the selected object.
 class ISubmitHandler {
 public:

@@ -1,15 +1,41 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 
 namespace eng {
+namespace {
+
+constexpr float kStickMove = 0.5f;  // stick deflection that counts as a move
+
+// The first usable selectable under go in hierarchy order.
+Selectable* FirstUsable(GameObject& go) {
+    if (!go.activeInHierarchy()) return nullptr;
+    if (Selectable* s = go.GetComponent<Selectable>(); s && s->IsInteractable()) return s;
+    for (Transform* child : go.transform().children())
+        if (Selectable* s = FirstUsable(child->gameObject())) return s;
+    return nullptr;
+}
+
+const Canvas* RootCanvasOf(const GameObject& go) {
+    const Canvas* root = nullptr;
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+        if (const Canvas* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled()) root = c;
+    return root;
+}
+
+}  // namespace
 
 EventSystem* EventSystem::current() {
     Engine* e = Engine::currentOrNull();
@@ -89,6 +115,7 @@ void EventSystem::UpdateHover(Pointer& ptr, GameObject* hit) {
 
 void EventSystem::Press(Pointer& ptr, GameObject* hit) {
     PointerEventData& d = ptr.data;
+    lastInputWasNavigation_ = false;
     d.pressPosition = d.position;
     d.delta = {};
     d.eligibleForClick = true;
@@ -252,6 +279,104 @@ void EventSystem::BeginFrame() {
         }
         ++i;
     }
+    if (navigationEnabled) ReadNavigation();
+}
+
+void EventSystem::ReadNavigation() {
+    const InputSystem* in = InputSystem::find();
+    if (!in) return;
+    auto held = [&](KeyCode key, int padButton) { return in->key(key) || in->key(JoystickButton(0, padButton)); };
+    int move = -1;
+    if (held(KeyCode::UpArrow, 11))
+        move = static_cast<int>(MoveDirection::Up);
+    else if (held(KeyCode::DownArrow, 12))
+        move = static_cast<int>(MoveDirection::Down);
+    else if (held(KeyCode::LeftArrow, 13))
+        move = static_cast<int>(MoveDirection::Left);
+    else if (held(KeyCode::RightArrow, 14))
+        move = static_cast<int>(MoveDirection::Right);
+    else {
+        const float x = in->padAxis(0, GamepadAxis::LeftX), y = in->padAxis(0, GamepadAxis::LeftY);
+        if (std::max(std::fabs(x), std::fabs(y)) > kStickMove) {
+            if (std::fabs(x) > std::fabs(y))
+                move = static_cast<int>(x > 0 ? MoveDirection::Right : MoveDirection::Left);
+            else
+                move = static_cast<int>(y > 0 ? MoveDirection::Up : MoveDirection::Down);
+        }
+    }
+    const double now = Time::realtimeAsDouble();  // unscaled: menus move while the game is paused
+    constexpr double kSlack = 1e-4;  // frame times add up in floating point
+    if (move < 0) {
+        heldMove_ = -1;
+    } else if (move != heldMove_) {
+        heldMove_ = move;
+        nextRepeat_ = now + repeatDelay;
+        Navigate(static_cast<MoveDirection>(move));
+    } else if (now + kSlack >= nextRepeat_) {
+        nextRepeat_ = now + repeatRate;
+        Navigate(static_cast<MoveDirection>(move));
+    }
+    if (in->keyDown(KeyCode::Return) || in->keyDown(KeyCode::KeypadEnter) || in->keyDown(JoystickButton(0, 0)))
+        Submit();
+}
+
+Canvas* EventSystem::navigationCanvas() const {
+    Canvas* best = nullptr;
+    for (Canvas* c : UISystem::Get().canvases()) {
+        if (!c->navigable || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if (best && c->sortingOrder <= best->sortingOrder) continue;
+        if (FirstUsable(c->gameObject())) best = c;
+    }
+    return best;
+}
+
+Selectable* EventSystem::SelectedOn(const Canvas& canvas) const {
+    GameObject* go = selected_.get();
+    Selectable* s = go ? go->GetComponent<Selectable>() : nullptr;
+    if (!s || !s->IsInteractable() || RootCanvasOf(*go) != &canvas) return nullptr;
+    return s;
+}
+
+void EventSystem::SelectFirst(Canvas& canvas) {
+    Selectable* first = nullptr;
+    if (GameObject* go = canvas.firstSelected.get(); go && go->activeInHierarchy() && RootCanvasOf(*go) == &canvas)
+        if (Selectable* s = go->GetComponent<Selectable>(); s && s->IsInteractable()) first = s;
+    if (!first) first = FirstUsable(canvas.gameObject());
+    if (first) SetSelectedGameObject(&first->gameObject());
+}
+
+void EventSystem::Navigate(MoveDirection direction) {
+    UISystem::Get().UpdateLayout();
+    Canvas* top = navigationCanvas();
+    if (!top) return;
+    lastInputWasNavigation_ = true;
+    Selectable* s = SelectedOn(*top);
+    if (!s) {
+        SelectFirst(*top);
+        return;
+    }
+    if (s->capturesKeys() || s->OnMove(direction)) return;
+    Selectable* next = nullptr;
+    switch (direction) {
+        case MoveDirection::Up: next = s->FindSelectableOnUp(); break;
+        case MoveDirection::Down: next = s->FindSelectableOnDown(); break;
+        case MoveDirection::Left: next = s->FindSelectableOnLeft(); break;
+        case MoveDirection::Right: next = s->FindSelectableOnRight(); break;
+    }
+    if (next) SetSelectedGameObject(&next->gameObject());
+}
+
+void EventSystem::Submit() {
+    Canvas* top = navigationCanvas();
+    if (!top) return;
+    lastInputWasNavigation_ = true;
+    Selectable* s = SelectedOn(*top);
+    if (!s) {
+        SelectFirst(*top);
+        return;
+    }
+    if (s->capturesKeys()) return;
+    ExecuteEvents::Execute<ISubmitHandler>(&s->gameObject(), [](ISubmitHandler& h) { h.OnSubmit(); });
 }
 
 }  // namespace eng

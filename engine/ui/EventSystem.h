@@ -4,18 +4,26 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace eng {
 
+class Canvas;
 class GameObject;
 class Graphic;
+class Selectable;
 
 // Routes the mouse and touches to the topmost interface target: enter/exit, down, up, click, begin
 // drag, drag, end drag and scroll, each to the first object from the target upwards that handles
 // it. Keeps the selected object (pressing a selectable widget selects it; pressing elsewhere
 // clears the selection). Each frame it reads the pointers from Input; tests and tools feed it
 // directly with ProcessPointer.
+//
+// Keys and pads drive the selection on the top-most navigable canvas that holds a usable widget:
+// arrows, d-pad and left stick move it (once at once, then repeating while held, in unscaled time),
+// Return, keypad Enter and pad A submit it. The first move or submit with nothing usable selected
+// there only selects the canvas's firstSelected (or its first widget).
 class EventSystem : public EngineSystem {
 public:
     static constexpr int kMousePointerId = -1;
@@ -46,11 +54,26 @@ public:
     bool navigationEnabled = true;
     // Whether the last input that reached the interface was a key or pad move or submit.
     bool lastInputWasNavigation() const { return lastInputWasNavigation_; }
+    // Seconds a held move waits before it repeats, then between repeats.
+    float repeatDelay = 0.4f;
+    float repeatRate = 0.12f;
+    // The top-most navigable canvas holding an active, interactable selectable; null when none
+    // (keys and pads are then the game's alone).
+    Canvas* navigationCanvas() const;
+    // One move or submit as a key or pad gives it (BeginFrame calls them; tools may too).
+    void Navigate(MoveDirection direction);
+    void Submit();
 
     static EventSystem* current();
 
 private:
     bool lastInputWasNavigation_ = false;
+    int heldMove_ = -1;
+    double nextRepeat_ = 0.0;
+    void ReadNavigation();
+    // The selected widget when it is usable and on that canvas, else null.
+    Selectable* SelectedOn(const Canvas& canvas) const;
+    void SelectFirst(Canvas& canvas);
     struct Pointer {
         int id = 0;
         bool down = false;

@@ -142,6 +142,7 @@ void InputField::MoveCaret(int delta) { SetCaretPosition(caret_ + delta); }
 void InputField::ActivateInputField() {
     if (!IsInteractable() || focused_) return;
     focused_ = true;
+    activatedFrame_ = Time::frameCount();
     caret_ = static_cast<int>(chars_.size());
     blinkStart_ = Time::unscaledTime();
     if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() != &gameObject())
@@ -160,6 +161,8 @@ void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
 
 void InputField::OnSelect() {
     Selectable::OnSelect();
+    // Moving through a form by keys passes over the field; Return opens it.
+    if (EventSystem* es = EventSystem::current(); es && es->lastInputWasNavigation()) return;
     ActivateInputField();
 }
 
@@ -248,12 +251,15 @@ void InputField::Update() {
         if (Input::GetKeyDown(KeyCode::RightArrow)) MoveCaret(1);
         if (Input::GetKeyDown(KeyCode::Home)) SetCaretPosition(0);
         if (Input::GetKeyDown(KeyCode::End)) SetCaretPosition(static_cast<int>(chars_.size()));
-        const bool enter = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter);
+        const bool enter = (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) &&
+                           activatedFrame_ != Time::frameCount();
         if (enter && lineType == LineType::MultiLineNewline) {
             InsertText("\n");
         } else if (enter || Input::GetKeyDown(KeyCode::Escape)) {
             DeactivateInputField();
-            if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() == &gameObject())
+            // A keyboard or pad user stays on the field to move on from it.
+            if (EventSystem* es = EventSystem::current();
+                es && es->currentSelectedGameObject() == &gameObject() && !es->lastInputWasNavigation())
                 es->SetSelectedGameObject(nullptr);
         }
     }

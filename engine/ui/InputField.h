@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +19,12 @@ class Text;
 enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin };
 enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
 
-// A text entry field. Selecting it (a press, or code) gives it focus; while focused it takes typed
+// A text entry field. Selecting it by a press or code gives it focus (reached by keys or a pad, a
+// submit does); while focused it takes typed
 // text and editing keys from Input, and the game's own on-screen keyboard edits it through
 // InsertText / DeleteBackward. Every insertion obeys the character limit (0 = none) and the content
 // type; single-line fields drop control characters. The text is shown without markup.
-class InputField : public Selectable, public IPointerClickHandler {
+class InputField : public Selectable, public IPointerClickHandler, public ISubmitHandler {
 public:
     InputField() = default;
     InputField(const InputField& other);
@@ -59,6 +61,9 @@ public:
     void OnPointerClick(PointerEventData& e) override;
     void OnSelect() override;
     void OnDeselect() override;
+    // Reached by keys or a pad, the field takes focus on submit; while focused it keeps the keys.
+    void OnSubmit() override { ActivateInputField(); }
+    bool capturesKeys() const override { return focused_; }
 
 protected:
     void OnDisable() override;
@@ -74,6 +79,7 @@ private:
     std::vector<uint32_t> chars_;  // text_ as code points
     int caret_ = 0;
     bool focused_ = false;
+    uint64_t activatedFrame_ = 0;  // the Return that focused it does not also end the edit
     float blinkStart_ = 0.0f;
     Ref<GameObject> caretObject_;
     std::vector<CaretStop> stops_;

@@ -2,6 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace eng {
@@ -51,6 +52,14 @@ public:
     Selectable* FindSelectableOnDown() const;
     Selectable* FindSelectableOnLeft() const;
     Selectable* FindSelectableOnRight() const;
+    // The nearest selectable whose centre lies towards a screen direction, weighing closeness and
+    // alignment, among the active, interactable ones of the top navigable canvas; or null.
+    Selectable* FindSelectable(Vector2 direction) const;
+    // A move while this is selected that the widget uses itself (a slider's left / right); false
+    // lets the selection move on.
+    virtual bool OnMove(MoveDirection direction);
+    // Whether the widget keeps the keys to itself now (a text field being typed in).
+    virtual bool capturesKeys() const { return false; }
 
     // interactable, enabled and not switched off by a CanvasGroup above.
     bool IsInteractable() const;
@@ -79,6 +88,7 @@ protected:
     virtual void ApplyState(SelectionState state, bool instant);
 
 private:
+    void ShowFocus();
     bool pointerInside_ = false;
     bool pointerDown_ = false;
     bool selected_ = false;

@@ -55,6 +55,19 @@ void Slider::OnDrag(PointerEventData& e) {
     if (IsInteractable()) SetFromPointer(e);
 }
 
+bool Slider::OnMove(MoveDirection direction) {
+    const bool horizontal = this->direction == SliderDirection::LeftToRight || this->direction == SliderDirection::RightToLeft;
+    const bool alongLeftRight = direction == MoveDirection::Left || direction == MoveDirection::Right;
+    if (horizontal != alongLeftRight || !IsInteractable()) return false;
+    const bool up = direction == MoveDirection::Right || direction == MoveDirection::Up;
+    const bool reverse = this->direction == SliderDirection::RightToLeft || this->direction == SliderDirection::TopToBottom;
+    float step = std::fabs(maxValue - minValue) / 20.0f;
+    if (wholeNumbers) step = std::max(1.0f, std::round(step));
+    const float sign = (up != reverse) == (maxValue >= minValue) ? 1.0f : -1.0f;
+    SetValue(value() + sign * step);
+    return true;
+}
+
 void Slider::LayoutChildren() {
     // A changed range re-clamps the stored value (and says so).
     if (const float clamped = Clamp(value_); clamped != value_) {

@@ -33,6 +33,8 @@ public:
 
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
+    // Selected, the moves along its direction step the value by a twentieth of the range.
+    bool OnMove(MoveDirection direction) override;
     void LayoutChildren() override;
 
 private:

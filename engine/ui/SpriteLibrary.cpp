@@ -64,6 +64,8 @@ struct Library {
             {"UI/RoundedRectLarge", 128, 128, 48, [](float x, float y) { return RoundedBox(x, y, 63, 63, 40); }},
             {"UI/RoundedOutline", 64, 64, 24,
              [](float x, float y) { return std::fabs(RoundedBox(x, y, 29, 29, 16)) - 2.0f; }},
+            {"UI/FocusRing", 64, 64, 24,
+             [](float x, float y) { return std::fabs(RoundedBox(x, y, 28, 28, 20)) - 2.5f; }},
             {"UI/Circle", 128, 128, 63, [](float x, float y) { return Len(x, y) - 63.0f; }},
             {"UI/Ring", 128, 128, 0, [](float x, float y) { return std::fabs(Len(x, y) - 56.0f) - 7.0f; }},
             {"UI/SoftShadow", 64, 64, 28,

@@ -13,7 +13,7 @@ class Texture2D;
 // The interface's art, drawn in code into one atlas so the game ships no picture files and the
 // whole interface batches into few draws: white shapes (tinted by each image's colour) with soft
 // anti-aliased edges. Names: "UI/White", "UI/RoundedRect", "UI/RoundedRectLarge", "UI/RoundedOutline",
-// "UI/Circle", "UI/Ring", "UI/SoftShadow", and the icons "Icon/Arrow", "Icon/ArrowDown", "Icon/Check",
+// "UI/FocusRing", "UI/Circle", "UI/Ring", "UI/SoftShadow", and the icons "Icon/Arrow", "Icon/ArrowDown", "Icon/Check",
 // "Icon/Cross", "Icon/Play", "Icon/Pause". A game adds its own icons with Add.
 class SpriteLibrary {
 public:

@@ -28,4 +28,8 @@ void Toggle::OnPointerClick(PointerEventData&) {
     if (IsInteractable()) SetIsOn(!isOn_);
 }
 
+void Toggle::OnSubmit() {
+    if (IsInteractable()) SetIsOn(!isOn_);
+}
+
 }  // namespace eng

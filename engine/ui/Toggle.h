@@ -7,9 +7,9 @@ namespace eng {
 
 class Graphic;
 
-// An on/off switch; a click flips it. The graphic (a check mark) shows while it is on.
+// An on/off switch; a click or a submit flips it. The graphic (a check mark) shows while it is on.
 // onValueChanged fires only when the value really changes.
-class Toggle : public Selectable, public IPointerClickHandler {
+class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
 public:
     Toggle() = default;
     Toggle(const Toggle& other) = default;
@@ -21,6 +21,7 @@ public:
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
     void OnPointerClick(PointerEventData& e) override;
+    void OnSubmit() override;
 
 protected:
     void OnEnable() override;

@@ -11,6 +11,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SpriteLibrary.h"
@@ -79,6 +80,19 @@ Text* UIFactory::CreateText(std::string name, Transform* parent, std::string_vie
     return t;
 }
 
+GameObject* UIFactory::AddFocusFrame(Selectable* widget, float outset) {
+    if (!widget) return nullptr;
+    if (GameObject* existing = widget->focusFrame.get()) return existing;
+    Image* ring = CreateImage("Focus", &widget->transform(), UITheme::current().accent, "UI/FocusRing");
+    ring->type = ImageType::Sliced;
+    ring->raycastTarget = false;
+    Stretch(&ring->gameObject(), -outset, -outset, -outset, -outset);
+    ring->gameObject().SetActive(widget->hasSelection());
+    widget->focusFrame = &ring->gameObject();
+    widget->colors.selectedColor = Color(1.08f, 1.08f, 1.08f, 1.0f);
+    return &ring->gameObject();
+}
+
 Button* UIFactory::CreateButton(std::string name, Transform* parent, std::string_view label, Color color) {
     Image* bg = CreateImage(std::move(name), parent, color, "UI/RoundedRect");
     bg->type = ImageType::Sliced;
@@ -87,6 +101,7 @@ Button* UIFactory::CreateButton(std::string name, Transform* parent, std::string
     Text* t = CreateText("Text", &bg->transform(), label, 34, UITheme::current().text,
                          TextAnchor::MiddleCenter, FontStyle::Bold);
     Stretch(&t->gameObject(), 12, 4, 12, 4);
+    AddFocusFrame(b);
     return b;
 }
 
@@ -109,6 +124,7 @@ Toggle* UIFactory::CreateToggle(std::string name, Transform* parent, std::string
     // A background image across the whole row makes the label clickable too.
     auto* hit = go->AddComponent<Image>();
     hit->SetColor(Color(0, 0, 0, 0));
+    AddFocusFrame(toggle);
     return toggle;
 }
 
@@ -139,6 +155,7 @@ Slider* UIFactory::CreateSlider(std::string name, Transform* parent, float minVa
     s->fillRect = fill->GetComponent<RectTransform>();
     s->handleRect = hrt;
     s->targetGraphic = handle;
+    AddFocusFrame(s);
     return s;
 }
 
@@ -155,6 +172,7 @@ Dropdown* UIFactory::CreateDropdown(std::string name, Transform* parent, const s
     Place(&arrow->gameObject(), {1.0f, 0.5f}, {-32, 0}, {36, 36});
     d->captionText = caption;
     d->AddOptions(options);
+    AddFocusFrame(d);
     return d;
 }
 
@@ -174,6 +192,7 @@ InputField* UIFactory::CreateInputField(std::string name, Transform* parent, std
     t->horizontalOverflow = HorizontalWrapMode::Overflow;
     field->textComponent = t;
     field->placeholder = ph;
+    AddFocusFrame(field);
     return field;
 }
 

@@ -16,6 +16,7 @@ class GameObject;
 class Image;
 class InputField;
 class ScrollRect;
+class Selectable;
 class Slider;
 class Toggle;
 class Transform;
@@ -41,6 +42,10 @@ public:
     static Slider* CreateSlider(std::string name, Transform* parent, float minValue, float maxValue, float value);
     static Dropdown* CreateDropdown(std::string name, Transform* parent, const std::vector<std::string>& options);
     static InputField* CreateInputField(std::string name, Transform* parent, std::string_view placeholder);
+    // Gives a widget its keyboard-and-pad focus: a child outline in the theme's accent, `outset`
+    // units outside its rectangle, shown exactly while the widget is selected, and a brighter
+    // selected tint. The widget builders here call it; hand-built widgets may too.
+    static GameObject* AddFocusFrame(Selectable* widget, float outset = 8.0f);
     // A scroll view with a clipped viewport and a vertical list as its content.
     static ScrollRect* CreateScrollView(std::string name, Transform* parent);
 };
