@@ -9,7 +9,9 @@
 #include "content/icons/GameIcons.h"
 #include "content/icons/InterfaceIcons.h"
 #include "content/kit/ContentMaterials.h"
+#include "content/menu/LoadPlans.h"
 #include "content/menu/MenuScene.h"
+#include "content/menu/SplashScene.h"
 #include "content/scene/ArenaScene.h"
 #include "content/scene/DriveControlsPreview.h"
 #include "content/scene/ProvingGround.h"
@@ -45,12 +47,19 @@ void RegisterScenes() {
     RegisterDriveControlsPreview();
     RegisterRaceScreensPreview();
     ProvingGround::Register();
+    SplashScene::Register();
     MenuScene::Register();
+    LoadPlans::Register();
     ResultChartsLayout::RegisterPreview();
-    // The Proving Ground opens first until the game has its splash and menu.
-    std::vector<std::string> build = {"Proving Ground", "Sandbox"};
+    // The splash opens the game and hands over to the menu; then the races, free drive, the derby
+    // arenas and the test scenes.
+    std::vector<std::string> build = {"Splash", "Main Menu"};
     for (const TrackPlan& t : TrackPlans::All()) build.push_back(t.sceneName);
-    for (const ArenaPlan& a : ArenaPlans::All()) build.push_back(a.sceneName);
+    build.push_back("Free Mode");
+    for (const ArenaPlan& a : ArenaPlans::All())
+        if (a.sceneName != "Free Mode") build.push_back(a.sceneName);
+    build.push_back("Proving Ground");
+    build.push_back("Sandbox");
     build.push_back("Gallery");
     eng::SceneManager::SetBuildList(build);
 }

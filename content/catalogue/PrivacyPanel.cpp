@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
@@ -48,6 +49,11 @@ eng::GameObject* BuildPrivacyPanel(game::GameInitializer& initializer) {
     decline->onClick.AddPersistentListener([target] {
         if (auto* g = target.get()) g->Decline();
     });
+    // Keys and pads answer too; the question takes the focus first.
+    if (auto* c = canvas->GetComponent<eng::Canvas>()) {
+        c->navigable = true;
+        c->firstSelected = &accept->gameObject();
+    }
     initializer.panel = &dimmer->gameObject();
     return &dimmer->gameObject();
 }

@@ -1,6 +1,7 @@
 #include "content/kit/ContentMaterials.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "content/kit/TruckStyle.h"
@@ -67,6 +68,69 @@ std::shared_ptr<eng::Texture2D> Pattern(int kind, const std::string& name) {
     return t;
 }
 
+// Distance from p to the segment a-b.
+float Segment(float px, float py, float ax, float ay, float bx, float by) {
+    float dx = bx - ax, dy = by - ay, wx = px - ax, wy = py - ay;
+    float t = std::fmax(0.0f, std::fmin(1.0f, (wx * dx + wy * dy) / (dx * dx + dy * dy)));
+    return std::hypot(wx - t * dx, wy - t * dy);
+}
+
+// A decal sticker: white marks on a clear ground (the decal's tint colours them), one per kind.
+bool DecalInk(int kind, float u, float v) {
+    const float cx = u - 0.5f, cy = v - 0.5f, r = std::hypot(cx, cy);
+    switch (kind) {
+        case 0:  // number plate: a ring round a 1
+            return (r > 0.36f && r < 0.44f) || Segment(u, v, 0.5f, 0.25f, 0.5f, 0.75f) < 0.05f ||
+                   Segment(u, v, 0.5f, 0.75f, 0.4f, 0.66f) < 0.05f;
+        case 1:  // racing stripes
+            return std::fabs(std::fmod(u + v + 2.0f, 0.5f) - 0.25f) < 0.07f && r < 0.48f;
+        case 2: {  // sun: a disc and twelve rays
+            const float a = std::atan2(cy, cx) * 12.0f / 6.2831853f;
+            return r < 0.2f || (r > 0.26f && r < 0.45f && std::fabs(a - std::round(a)) < 0.18f);
+        }
+        case 3: {  // skull: a round head with two eyes, a jaw below
+            const bool head = std::hypot(cx, (cy - 0.06f) * 1.1f) < 0.3f;
+            const bool jaw = std::fabs(cx) < 0.16f && cy < -0.12f && cy > -0.34f;
+            const bool eye = std::hypot(std::fabs(cx) - 0.12f, cy - 0.04f) < 0.08f;
+            const bool teeth = jaw && std::fabs(std::fmod(cx + 1.0f, 0.08f) - 0.04f) < 0.01f && cy < -0.22f;
+            return (head || jaw) && !eye && !teeth;
+        }
+        case 4: {  // scorpion: a body, claws and the tail curled over it
+            const bool body = std::hypot(cx * 1.6f, cy + 0.12f) < 0.16f;
+            const bool claws = Segment(u, v, 0.4f, 0.3f, 0.24f, 0.18f) < 0.04f ||
+                               Segment(u, v, 0.6f, 0.3f, 0.76f, 0.18f) < 0.04f;
+            const float tr = std::hypot(cx, cy - 0.1f);
+            const bool tail = tr > 0.22f && tr < 0.28f && cy > -0.05f;
+            const bool sting = Segment(u, v, 0.26f, 0.62f, 0.32f, 0.46f) < 0.035f;
+            return body || claws || tail || sting;
+        }
+        default:  // lightning bolt
+            return Segment(u, v, 0.62f, 0.92f, 0.4f, 0.52f) < 0.06f || Segment(u, v, 0.4f, 0.52f, 0.6f, 0.5f) < 0.06f ||
+                   Segment(u, v, 0.6f, 0.5f, 0.38f, 0.08f) < 0.06f;
+    }
+}
+
+std::shared_ptr<eng::Texture2D> DecalSticker(int kind, const std::string& name) {
+    const int n = 256;
+    auto t = std::make_shared<eng::Texture2D>(n, n, eng::TextureFormat::RGBA32, true, name);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const bool ink = DecalInk(kind, (x + 0.5f) / n, (y + 0.5f) / n);
+            t->SetPixel(x, y, ink ? Color{1.0f, 1.0f, 1.0f, 1.0f} : Color{1.0f, 1.0f, 1.0f, 0.0f});
+        }
+    t->Apply();
+    return t;
+}
+
+template <class Make>
+void RegisterTexture(const std::string& name, Make make) {
+    Resources::RegisterAsset<eng::Texture2D>(
+        name, std::function<std::shared_ptr<eng::Texture2D>()>([name, make] { return make(name); }));
+    Resources::RegisterAsset<eng::Texture>(name, [name] {
+        return std::static_pointer_cast<eng::Texture>(Resources::LoadAsset<eng::Texture2D>(name));
+    });
+}
+
 }  // namespace
 
 void ContentMaterials::Register() {
@@ -105,6 +169,10 @@ void ContentMaterials::Register() {
             return std::static_pointer_cast<eng::Texture>(Resources::LoadAsset<eng::Texture2D>(name));
         });
     }
+
+    const char* decals[] = {"Number", "Stripe", "Sun", "Skull", "Scorpion", "Lightning"};
+    for (int k = 0; k < 6; ++k)
+        RegisterTexture(std::string("Decals/") + decals[k], [k](const std::string& name) { return DecalSticker(k, name); });
 
     struct Grip {
         SurfaceLayer layer;

@@ -18,6 +18,7 @@
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
 #include "game/race/Statistics.h"
+#include "game/ui/LoadingScreen.h"
 
 namespace content {
 
@@ -82,7 +83,7 @@ void RaceAutopilot::Update() {
     }
     if (over_ && !quitWhenDone) {
         overFor_ += eng::Time::deltaTime();
-        if (overFor_ >= restartAfter) eng::SceneManager::LoadScene(gameObject().scene()->name());
+        if (overFor_ >= restartAfter) game::LoadingScreen::LoadLevel(gameObject().scene()->name());
     }
 }
 

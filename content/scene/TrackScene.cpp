@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "content/kit/ContentMaterials.h"
@@ -101,10 +102,35 @@ GameObject* Gate(const TrackGeometry& g, const TrackVolume& v, const MeshData& f
 
 }  // namespace
 
-void TrackScene::Prepare(const TrackPlan&) {}
+namespace {
+
+// The one geometry worked out ahead of its build, and the scene it is for.
+struct PreparedTrack {
+    std::string sceneName;
+    std::unique_ptr<TrackGeometry> geometry;
+};
+PreparedTrack& Prepared() {
+    static PreparedTrack p;
+    return p;
+}
+
+}  // namespace
+
+void TrackScene::Prepare(const TrackPlan& plan) {
+    PreparedTrack& p = Prepared();
+    if (p.geometry && p.sceneName == plan.sceneName) return;
+    p.geometry = std::make_unique<TrackGeometry>(plan);
+    p.sceneName = plan.sceneName;
+}
 
 TrackInfo* TrackScene::Build(const TrackPlan& plan, bool withCamera) {
-    TrackGeometry g(plan);
+    PreparedTrack& prepared = Prepared();
+    std::unique_ptr<TrackGeometry> owned;
+    if (prepared.geometry && prepared.sceneName == plan.sceneName) owned = std::move(prepared.geometry);
+    else owned = std::make_unique<TrackGeometry>(plan);
+    prepared.geometry.reset();
+    prepared.sceneName.clear();
+    TrackGeometry& g = *owned;
     if (!g.layout.valid()) {
         eng::Log::Error("Track '" + plan.sceneName + "' has no centreline to build");
         return nullptr;

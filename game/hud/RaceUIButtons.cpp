@@ -193,7 +193,10 @@ eng::Routine RaceUI::FadeInSequence(float speed, std::string scene) {
         CallOffLeave(screenFade, leaving_);
         co_return;
     }
-    eng::SceneManager::LoadScene(scene);  // straight in: the screen is already dark
+    if (loadingScreen)
+        loadingScreen(scene);  // the bar takes over from the dark screen
+    else
+        eng::SceneManager::LoadScene(scene);  // straight in: the screen is already dark
 }
 
 eng::Routine RaceUI::LoadSequence(std::string scene) {

@@ -1,8 +1,8 @@
 #include "game/profile/GameInitializer.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/ui/LoadingScreen.h"
 
 using eng::PreferenceStore;
 
@@ -34,7 +34,7 @@ void GameInitializer::Answer() {
 
 eng::Routine GameInitializer::load() {
     co_await eng::WaitForSeconds{0.5f};
-    eng::SceneManager::LoadScene("Main Menu");
+    LoadingScreen::LoadLevel("Main Menu");
 }
 
 }  // namespace game

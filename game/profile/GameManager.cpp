@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/profile/Saturating.h"
+#include "game/ui/LoadingScreen.h"
 
 using eng::PreferenceStore;
 
@@ -91,7 +92,7 @@ void GameManager::setLevel(int id) {
 
 eng::Routine GameManager::LoadLevel() {
     co_await eng::WaitForSecondsRealtime{0.5f};
-    eng::SceneManager::LoadScene("GamePlay1");
+    LoadingScreen::LoadLevel("GamePlay1");
 }
 
 bool GameManager::isWifiConnected() const {

@@ -37,12 +37,27 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // What the last shown load took, from the request to the new scene's first frame (realtime).
+    struct LoadFigure {
+        std::string scene;
+        double seconds = -1.0;
+    };
+    static inline LoadFigure lastLoad{"", -1.0};
+    // Realtime at which the overlay first lifted off a scene named by `interactiveScene`; < 0 before.
+    static inline double firstInteractiveAt = -1.0;
+    static inline double firstInteractiveWall = -1.0;  // the same moment, wall seconds since the program began
+    static inline std::string interactiveScene = "Main Menu";
+
 private:
     eng::Routine Run(std::string scene);
+    void Show(float fraction);
     std::shared_ptr<eng::AsyncOperation> op_;
     std::string scene_;
     int tipIndex_ = 0;
     int shown_ = 0;
+    bool running_ = false;
+    float fraction_ = 0.0f;
+    int percentShown_ = -1;
 };
 
 }  // namespace game
