@@ -142,6 +142,14 @@ private:
     void Apply(std::vector<VisualUpgrade>& list, int index, int vehicle, bool rim);
     bool BackPressed() const;  // Escape, or pad B ("JoystickButton1")
     bool leaving_ = false;     // a load sequence is under way: Play/FreeMode ignore presses
+    void SelectDefault();      // hands DefaultSelection to the event system
+    void ShowPrevRotation();   // shows vehicleIndex turned as prevVehicleIndex was
+    eng::Routine DerbyLoad();
+    const MenuVehicle* shownVehicle() const;
+    MenuTrack* shownTrack();
+    void AdjustersFromShownTrack();  // the adjusters step from what the entry shows
+    void BindPrompt(bool affordable);
+    long long shownCurrency_ = -(1LL << 40);  // the coins label is written only when the balance changes
 };
 
 }  // namespace game
