@@ -111,7 +111,7 @@ Button* RoundAction(std::string name, Transform* parent, std::string_view icon, 
     if (auto* bg = b->GetComponent<Image>()) {
         bg->sprite = eng::SpriteLibrary::Get("UI/Circle");
         bg->type = eng::ImageType::Simple;
-        bg->color = GameTheme::panelLight;
+        bg->SetColor(GameTheme::panelLight);
     }
     Image* art = Icon("Icon", &b->transform(), icon, GameTheme::text, {0.5f, 0.5f}, {}, size * 0.55f);
     art->transform().SetLocalRotation(eng::Quaternion::Euler(0, 0, iconTurn));
@@ -203,8 +203,8 @@ void BuildVehicleSelect(MenuManager& m, Transform* root) {
         Action("BuyButton", p, "BUY", true, {1, 0}, {-420, kBottomRow}, {380, 100}, [&m] { m.Buy(); });
     m.defaultSelections[static_cast<int>(State::VehicleSelect)] = m.selectVehicleButton.get();
 
-    // The stats, shown on the truck and paint screens.
-    Image* stats = Card("VehicleStats", root, {0, 0.5f}, {kColumnLeft, 40}, {560, 330}, {0, 0.5f});
+    // The stats, shown on the truck and paint screens (the paint swatches go under them).
+    Image* stats = Card("VehicleStats", root, {0, 1}, {kColumnLeft, -150}, {560, 330}, {0, 1});
     m.vehicleStats = &stats->gameObject();
     Transform* s = &stats->transform();
     const char* names[] = {"SPEED", "ACCELERATION", "HANDLING", "BRAKING"};
@@ -287,7 +287,7 @@ void BuildCustomize(MenuManager& m, Transform* root) {
     GameObject* panel = Group("CustomizePanel", root);
     m.customizePanel = panel;
     Transform* p = &panel->transform();
-    Image* colors = Card("ColorsPanel", p, {0, 1}, {kColumnLeft, -160}, {600, 440}, {0, 1});
+    Image* colors = Card("ColorsPanel", p, {0, 1}, {kColumnLeft, -500}, {600, 400}, {0, 1});
     m.colorsPanel = &colors->gameObject();
     Transform* c = &colors->transform();
     Label("PaintLabel", c, "PAINT", 30, GameTheme::mutedText, {0, 1}, {30, -34}, {300, 40}, TextAnchor::MiddleLeft,
