@@ -134,29 +134,30 @@ Image* Bar(std::string name, Transform* parent, Vector2 position, Vector2 size, 
 
 void BuildTopBar(MenuManager& m, Transform* root) {
     GameObject* coins = UIFactory::CreateObject("CoinsDisplay", root);
-    UIFactory::Place(coins, {0, 1}, {40, -30}, {900, 90}, {0, 1});
+    UIFactory::Place(coins, {0, 1}, {40, -30}, {740, 90}, {0, 1});
     m.coinsDisplay = coins;
     Transform* c = &coins->transform();
     Image* plate = UIFactory::CreatePanel("Plate", c, GameTheme::panel);
     UIFactory::Stretch(&plate->gameObject());
     plate->raycastTarget = false;
     Icon("Coin", c, "Icon/Coin", GameTheme::primary, {0, 0.5f}, {50, 0}, 56);
-    m.currencyText = Label("Currency", c, "0", 48, GameTheme::text, {0, 0.5f}, {90, 0}, {260, 64},
+    m.currencyText = Label("Currency", c, "0", 48, GameTheme::text, {0, 0.5f}, {90, 0}, {220, 64},
                            TextAnchor::MiddleLeft, true, {0, 0.5f});
-    Icon("Star", c, "Icon/Star", GameTheme::accent, {0, 0.5f}, {380, 0}, 50);
-    m.trophiesText = Label("Trophies", c, "0", 40, GameTheme::text, {0, 0.5f}, {416, 0}, {160, 56},
+    Icon("Star", c, "Icon/Star", GameTheme::accent, {0, 0.5f}, {340, 0}, 50);
+    m.trophiesText = Label("Trophies", c, "0", 40, GameTheme::text, {0, 0.5f}, {376, 0}, {120, 56},
                            TextAnchor::MiddleLeft, true, {0, 0.5f});
-    m.levelText = Label("Level", c, "LEVEL 1", 32, GameTheme::text, {0, 0.5f}, {590, 14}, {280, 40},
+    m.levelText = Label("Level", c, "LEVEL 1", 32, GameTheme::text, {0, 0.5f}, {500, 14}, {220, 40},
                         TextAnchor::MiddleLeft, true, {0, 0.5f});
-    m.levelBar = Bar("LevelBar", c, {590, -60}, {260, 14}, GameTheme::accent);
+    m.levelBar = Bar("LevelBar", c, {500, -60}, {210, 14}, GameTheme::accent);
 
-    m.titleText = Label("Title", root, "", 56, GameTheme::text, {0.5f, 1}, {0, -75}, {900, 80},
-                        TextAnchor::MiddleCenter, true);
+    // Right-aligned beside the settings button, clear of the coins.
+    m.titleText = Label("Title", root, "", 56, GameTheme::text, {1, 1}, {-170, -75}, {900, 80},
+                        TextAnchor::MiddleRight, true, {1, 0.5f});
     RoundAction("GearButton", root, "Icon/Gear", 0, {1, 1}, {-90, -75}, 96, [&m] { m.Settings(); });
 
     // Shared by the truck, track and paint screens: the price (or cart total) and the lock.
     GameObject* price = UIFactory::CreateObject("ItemPrice", root);
-    UIFactory::Place(price, {1, 0}, {-420, 250}, {700, 70});
+    UIFactory::Place(price, {1, 0}, {-420, 215}, {700, 64});
     m.itemPriceText = Label("ItemPriceText", &price->transform(), "", 48, GameTheme::primary, {0.5f, 0.5f},
                             {30, 0}, {600, 70}, TextAnchor::MiddleCenter, true);
     Image* lock = Icon("LockIcon", &price->transform(), "Icon/Lock", GameTheme::text, {0.5f, 0.5f}, {-250, 0}, 60);
@@ -192,7 +193,7 @@ void BuildVehicleSelect(MenuManager& m, Transform* root) {
     GameObject* panel = Group("VehicleSelectPanel", root);
     m.vehicleSelectPanel = panel;
     Transform* p = &panel->transform();
-    m.vehicleNameText = Label("VehicleName", p, "", 72, GameTheme::text, {1, 0}, {-420, 330}, {900, 90},
+    m.vehicleNameText = Label("VehicleName", p, "", 72, GameTheme::text, {1, 0}, {-420, 290}, {900, 80},
                               TextAnchor::MiddleCenter, true);
     Action("BackButton", p, "BACK", false, {0, 0}, {kColumnLeft + 150, kBottomRow}, {300, 100}, [&m] { m.Back(); });
     m.customizeButton = Action("CustomizeButton", p, "CUSTOMIZE", false, {1, 0}, {-820, kBottomRow}, {360, 100},

@@ -42,10 +42,10 @@ namespace {
 // Where the turntable stands and how the camera looks at it: a three-quarter front view with the
 // truck a little right of centre, leaving the left of the screen to the menus.
 const Vector3 kTurntable{0.0f, 0.0f, 0.0f};
-const Vector3 kCameraAt{-7.5f, 4.2f, 11.5f};
-const Vector3 kCameraLooksAt{-2.4f, 1.7f, 0.0f};
-// The truck faces the camera's side, turned a little to show its flank.
-constexpr float kTruckFacing = 150.0f;
+const Vector3 kCameraAt{5.2f, 4.0f, 12.5f};
+const Vector3 kCameraLooksAt{3.6f, 1.4f, 0.0f};
+// The truck faces the camera, turned a little to show its flank.
+constexpr float kTruckFacing = 35.0f;
 
 std::shared_ptr<Material> Paint(const char* name, Color c, float gloss = 0.2f) {
     auto m = std::make_shared<Material>("Standard", name);

@@ -41,6 +41,7 @@ protected:
     MenuLoopTest() {
         engine.GetSystem<eng::RenderSystem>().SetScreenSize(1280, 720);
         content::RegisterScenes();
+        events().readsInput = true;
     }
 
     std::string active() const { return SceneManager::GetActiveScene().name(); }
