@@ -159,7 +159,7 @@ void BuildTopBar(MenuManager& m, Transform* root) {
     GameObject* price = UIFactory::CreateObject("ItemPrice", root);
     UIFactory::Place(price, {1, 0}, {-420, 215}, {700, 64});
     m.itemPriceText = Label("ItemPriceText", &price->transform(), "", 48, GameTheme::primary, {0.5f, 0.5f},
-                            {30, 0}, {600, 70}, TextAnchor::MiddleCenter, true);
+                            {110, 0}, {600, 64}, TextAnchor::MiddleLeft, true);
     Image* lock = Icon("LockIcon", &price->transform(), "Icon/Lock", GameTheme::text, {0.5f, 0.5f}, {-250, 0}, 60);
     m.lockIcon = &lock->gameObject();
     Image* cart = Icon("CartIcon", &price->transform(), "Icon/Coin", GameTheme::primary, {0.5f, 0.5f},
@@ -323,7 +323,7 @@ void BuildSettings(MenuManager& m, Transform* root) {
     GameObject* panel = Group("SettingsPanel", root);
     m.settingsPanel = panel;
     Transform* p = &panel->transform();
-    Image* card = Card("SettingsCard", p, {0.5f, 0.5f}, {0, -10}, {1100, 800}, {0.5f, 0.5f});
+    Image* card = Card("SettingsCard", p, {0.5f, 0.5f}, {0, 10}, {1100, 680}, {0.5f, 0.5f});
     Transform* c = &card->transform();
     auto slider = [&](const char* name, float y, float lo, float hi, float v) {
         Label(std::string(name) + "Label", c, name, 30, GameTheme::mutedText, {0, 1}, {60, y}, {380, 50},
@@ -344,14 +344,14 @@ void BuildSettings(MenuManager& m, Transform* root) {
     UIFactory::Place(&graphics->gameObject(), {0, 1}, {760, -320}, {560, 64});
     m.graphicsDropdown = graphics;
 
-    auto toggle = [&](const char* name, const char* label, float x, float y) {
+    auto toggle = [&](const char* name, const char* label, float x, float y, float width = 300.0f) {
         eng::Toggle* t = UIFactory::CreateToggle(name, c, label, false);
-        UIFactory::Place(&t->gameObject(), {0, 1}, {x, y}, {320, 64}, {0, 0.5f});
+        UIFactory::Place(&t->gameObject(), {0, 1}, {x, y}, {width, 64}, {0, 0.5f});
         return t;
     };
     eng::Toggle* touch = toggle("TouchToggle", "TOUCH", 60, -420);
     eng::Toggle* tilt = toggle("TiltToggle", "TILT", 400, -420);
-    m.autoAccelerationToggle = toggle("AutoAccelerationToggle", "AUTO ACCELERATION", 60, -500);
+    m.autoAccelerationToggle = toggle("AutoAccelerationToggle", "AUTO ACCELERATION", 60, -500, 600.0f);
     m.touchToggle = touch;
     m.tiltToggle = tilt;
     // Touch and tilt are one choice: switching either one off picks the other.

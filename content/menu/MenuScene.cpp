@@ -200,8 +200,12 @@ public:
     void Update() override {
         if (done_ || !MenuManager::instance) return;
         done_ = true;
-        if (screen == MenuManager::State::VehicleSelect) MenuManager::instance->VehicleSelect();
-        if (screen == MenuManager::State::TrackSelect) MenuManager::instance->TrackSelect();
+        MenuManager& menu = *MenuManager::instance;
+        if (screen == MenuManager::State::VehicleSelect || screen == MenuManager::State::Customize)
+            menu.VehicleSelect();
+        if (screen == MenuManager::State::Customize) menu.Customize();
+        if (screen == MenuManager::State::TrackSelect) menu.TrackSelect();
+        if (screen == MenuManager::State::Settings) menu.Settings();
     }
 
 private:
@@ -222,6 +226,8 @@ void MenuScene::Register() {
     eng::SceneManager::AddAlias("Menu", MenuScene::kSceneName);
     RegisterPreview("Menu Preview Vehicle", MenuManager::State::VehicleSelect);
     RegisterPreview("Menu Preview Track", MenuManager::State::TrackSelect);
+    RegisterPreview("Menu Preview Paint", MenuManager::State::Customize);
+    RegisterPreview("Menu Preview Settings", MenuManager::State::Settings);
 }
 
 }  // namespace content
