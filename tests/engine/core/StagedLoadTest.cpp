@@ -177,13 +177,19 @@ TEST_F(StagedLoadTest, APlainLoadInTheSameFrameWinsWhicheverWasAskedFirst) {
     for (bool asyncFirst : {true, false}) {
         ASSERT_TRUE(engine.LoadSceneNow("Staged Start"));
         std::shared_ptr<AsyncOperation> op;
-        if (asyncFirst) op = SceneManager::LoadSceneAsync("Staged Ready");
+        if (asyncFirst) {
+            // Ready and waiting; activation comes in the frame a plain load is asked for.
+            op = SceneManager::LoadSceneAsync("Staged Ready");
+            op->allowSceneActivation = false;
+            RunFrames(3);
+            op->allowSceneActivation = true;
+        }
         SceneManager::LoadScene("Staged Plain");
         if (!asyncFirst) op = SceneManager::LoadSceneAsync("Staged Ready");
         RunFrames(1);
         EXPECT_EQ(SceneManager::GetActiveScene().name(), "Staged Plain") << asyncFirst;
         EXPECT_FALSE(op->isDone()) << asyncFirst;  // its scene was not the one built
-        RunFrames(1);
+        RunFrames(3);
         EXPECT_TRUE(op->isDone()) << asyncFirst;
         EXPECT_EQ(SceneManager::GetActiveScene().name(), "Staged Ready") << asyncFirst;
     }

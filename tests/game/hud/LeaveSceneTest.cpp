@@ -252,6 +252,10 @@ TEST_F(LeaveSceneTest, WithoutAFadeTheWaysOutGoThroughTheLoadingScreen) {
 }
 
 TEST_F(LeaveSceneTest, TheLoadingBarClimbsUntilTheSceneIsThere) {
+    // Work for the bar to show: two steps before the menu is built.
+    eng::SceneManager::SetLoadSteps("Main Menu", [] {
+        return std::vector<eng::LoadStep>{{"first", 10.0f, [] {}}, {"second", 10.0f, [] {}}};
+    });
     RaceUI& ui = LoadRace();
     eng::Scene* race = &eng::SceneManager::GetActiveScene();
     eng::Slider* bar = ui.loadingBar.get();
@@ -265,6 +269,7 @@ TEST_F(LeaveSceneTest, TheLoadingBarClimbsUntilTheSceneIsThere) {
     ASSERT_GE(seen.size(), 2u);
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
     EXPECT_GT(seen.back(), 0.0f) << "the bar showed the load getting on";
+    eng::SceneManager::SetLoadSteps("Main Menu", nullptr);
 }
 
 TEST_F(LeaveSceneTest, AWayOutToAnUnknownSceneGivesTheRaceBack) {
