@@ -105,7 +105,8 @@ bool DecalInk(int kind, float u, float v) {
             return body || claws || tail || sting;
         }
         default:  // lightning bolt
-            return Segment(u, v, 0.62f, 0.92f, 0.4f, 0.52f) < 0.06f || Segment(u, v, 0.4f, 0.52f, 0.6f, 0.5f) < 0.06f ||
+            return Segment(u, v, 0.62f, 0.92f, 0.4f, 0.52f) < 0.06f ||
+                   Segment(u, v, 0.4f, 0.52f, 0.6f, 0.5f) < 0.06f ||
                    Segment(u, v, 0.6f, 0.5f, 0.38f, 0.08f) < 0.06f;
     }
 }
@@ -172,7 +173,8 @@ void ContentMaterials::Register() {
 
     const char* decals[] = {"Number", "Stripe", "Sun", "Skull", "Scorpion", "Lightning"};
     for (int k = 0; k < 6; ++k)
-        RegisterTexture(std::string("Decals/") + decals[k], [k](const std::string& name) { return DecalSticker(k, name); });
+        RegisterTexture(std::string("Decals/") + decals[k],
+                        [k](const std::string& name) { return DecalSticker(k, name); });
 
     struct Grip {
         SurfaceLayer layer;

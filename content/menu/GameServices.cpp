@@ -35,7 +35,8 @@ std::shared_ptr<eng::AudioMixerGroup> MixerWithVolume(const std::string& name) {
     return mixer->master();
 }
 
-game::AudioManager::AudioSources Sound(std::string name, const char* clip, float volume = 1.0f, bool loop = false) {
+game::AudioManager::AudioSources Sound(std::string name, const char* clip, float volume = 1.0f,
+                                       bool loop = false) {
     game::AudioManager::AudioSources s;
     s.name = std::move(name);
     s.clip = eng::Resources::LoadAsset<eng::AudioClip>(clip);
@@ -50,9 +51,9 @@ void AddAudioManager() {
     audio->bgMixer = MixerWithVolume("Mixers/Music");
     audio->vfxSounds = {
         Sound("Button", "Sounds/Click", 0.8f),
-        Sound("CarPaint", "Sounds/SkidSand", 0.6f),
-        Sound("MenuNos", "Sounds/SpeedTrap", 0.7f, true),
-        Sound("ach", "Sounds/Coin"),
+        Sound("CarPaint", "Sounds/Spray", 0.7f),
+        Sound("MenuNos", "Sounds/NosHiss", 0.6f, true),
+        Sound("ach", "Sounds/Achievement"),
     };
     audio->bgSounds = {Sound("MenuMusic", "Music/MenuGroove", 0.5f, true)};
 }
@@ -60,9 +61,11 @@ void AddAudioManager() {
 }  // namespace
 
 void GameServices::Ensure() {
-    if (Missing<game::SaveUserData>()) FillCatalogue(*GameObject::Create("SaveUserData")->AddComponent<game::SaveUserData>());
+    if (Missing<game::SaveUserData>())
+        FillCatalogue(*GameObject::Create("SaveUserData")->AddComponent<game::SaveUserData>());
     if (Missing<game::GameManager>()) GameObject::Create("GameManager")->AddComponent<game::GameManager>();
-    if (Missing<game::ExpGoldManager>()) GameObject::Create("ExpGoldManager")->AddComponent<game::ExpGoldManager>();
+    if (Missing<game::ExpGoldManager>())
+        GameObject::Create("ExpGoldManager")->AddComponent<game::ExpGoldManager>();
     if (Missing<game::TimeManager>()) GameObject::Create("TimeManager")->AddComponent<game::TimeManager>();
     if (Missing<game::AudioManager>()) AddAudioManager();
     if (Missing<game::LoadingScreen>()) {

@@ -28,7 +28,8 @@ LoadStep Trucks(float cost) {
                 std::string player = "PlayerVehicles/Buggy0";
                 if (const game::SaveUserData* p = game::SaveUserData::instance) {
                     const int i = p->getSelectedCar();
-                    if (i >= 0 && i < static_cast<int>(p->carPrefabs.size())) player = p->carPrefabs[static_cast<size_t>(i)];
+                    if (i >= 0 && i < static_cast<int>(p->carPrefabs.size()))
+                        player = p->carPrefabs[static_cast<size_t>(i)];
                 }
                 eng::Resources::Load(player);
                 for (int i = 0; i < 4; ++i) eng::Resources::Load("AIVehicles/Buggy" + std::to_string(i));

@@ -16,15 +16,17 @@ using game::GameTheme;
 eng::GameObject* LoadingOverlay::Build(game::LoadingScreen& screen) {
     // Above the menu (10), its prompt (50) and the privacy question (100).
     eng::GameObject* canvas = UIFactory::CreateCanvas("Loading", 200);
-    eng::Image* back = UIFactory::CreateImage("Backdrop", &canvas->transform(), eng::Color(0.09f, 0.075f, 0.065f, 1.0f));
+    eng::Image* back =
+        UIFactory::CreateImage("Backdrop", &canvas->transform(), eng::Color(0.09f, 0.075f, 0.065f, 1.0f));
     UIFactory::Stretch(&back->gameObject());  // opaque, and it takes every pointer press
     eng::Image* band =
         UIFactory::CreateImage("Band", &back->transform(), eng::Color(0.55f, 0.32f, 0.14f, 0.35f));
-    UIFactory::Place(&band->gameObject(), {0.5f, 0.5f}, {0, 40}, {4000, 300});
+    UIFactory::Place(&band->gameObject(), {0.5f, 0.5f}, {0, 20}, {4000, 380});
     band->raycastTarget = false;
 
-    eng::Text* heading = UIFactory::CreateText("Heading", &back->transform(), "LOADING", 34, GameTheme::mutedText,
-                                               eng::TextAnchor::MiddleCenter, eng::FontStyle::Bold);
+    eng::Text* heading =
+        UIFactory::CreateText("Heading", &back->transform(), "LOADING", 34, GameTheme::mutedText,
+                              eng::TextAnchor::MiddleCenter, eng::FontStyle::Bold);
     UIFactory::Place(&heading->gameObject(), {0.5f, 0.5f}, {0, 150}, {1200, 50});
     eng::Text* title = UIFactory::CreateText("Title", &back->transform(), "", 96, GameTheme::text,
                                              eng::TextAnchor::MiddleCenter, eng::FontStyle::Bold);
@@ -35,7 +37,8 @@ eng::GameObject* LoadingOverlay::Build(game::LoadingScreen& screen) {
     track->type = eng::ImageType::Sliced;
     UIFactory::Place(&track->gameObject(), {0.5f, 0.5f}, {0, -70}, {1100, 22});
     track->raycastTarget = false;
-    eng::Image* bar = UIFactory::CreateImage("Bar", &track->transform(), GameTheme::primary, "UI/RoundedRect");
+    eng::Image* bar =
+        UIFactory::CreateImage("Bar", &track->transform(), GameTheme::primary, "UI/RoundedRect");
     bar->type = eng::ImageType::Filled;
     bar->fillMethod = eng::FillMethod::Horizontal;
     bar->SetFillAmount(0.0f);

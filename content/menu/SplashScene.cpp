@@ -29,15 +29,16 @@ void BuildTitleCard() {
     cam->backgroundColor = eng::Color(0.42f, 0.25f, 0.12f, 1.0f);
 
     GameObject* canvas = UIFactory::CreateCanvas("Splash", 0);
-    eng::Image* glow = UIFactory::CreateImage("Glow", &canvas->transform(), eng::Color(0.95f, 0.6f, 0.25f, 0.18f));
+    eng::Image* glow =
+        UIFactory::CreateImage("Glow", &canvas->transform(), eng::Color(0.95f, 0.6f, 0.25f, 0.18f));
     UIFactory::Place(&glow->gameObject(), {0.5f, 0.5f}, {0, 40}, {4000, 360});
     glow->raycastTarget = false;
     eng::Text* title = UIFactory::CreateText("Title", &canvas->transform(), "DUSTBOWL", 180, GameTheme::text,
                                              eng::TextAnchor::MiddleCenter, eng::FontStyle::Bold);
     UIFactory::Place(&title->gameObject(), {0.5f, 0.5f}, {0, 80}, {1600, 220});
     eng::Text* line = UIFactory::CreateText("Subtitle", &canvas->transform(), "MONSTER TRUCK RACING", 44,
-                                            eng::Color(1.0f, 0.86f, 0.7f, 1.0f), eng::TextAnchor::MiddleCenter,
-                                            eng::FontStyle::Bold);
+                                            eng::Color(1.0f, 0.86f, 0.7f, 1.0f),
+                                            eng::TextAnchor::MiddleCenter, eng::FontStyle::Bold);
     UIFactory::Place(&line->gameObject(), {0.5f, 0.5f}, {0, -60}, {1200, 60});
 }
 
@@ -52,6 +53,8 @@ void BuildSplash(eng::Scene&) {
 
 }  // namespace
 
-void SplashScene::Register() { eng::SceneManager::Register("Splash", BuildSplash); }
+void SplashScene::Register() {
+    eng::SceneManager::Register("Splash", BuildSplash);
+}
 
 }  // namespace content

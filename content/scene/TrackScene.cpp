@@ -104,10 +104,20 @@ GameObject* Gate(const TrackGeometry& g, const TrackVolume& v, const MeshData& f
 
 namespace {
 
-// The one geometry worked out ahead of its build, and the scene it is for.
+// The one geometry worked out ahead of its build, and the plan it was worked out from.
 struct PreparedTrack {
     std::string sceneName;
     std::unique_ptr<TrackGeometry> geometry;
+    bool For(const TrackPlan& plan) const {
+        if (!geometry || sceneName != plan.sceneName) return false;
+        const TrackPlan& made = geometry->layout.plan();
+        if (made.seed != plan.seed || made.controlPoints.size() != plan.controlPoints.size()) return false;
+        for (size_t i = 0; i < made.controlPoints.size(); ++i) {
+            const eng::Vector3 a = made.controlPoints[i], b = plan.controlPoints[i];
+            if (a.x != b.x || a.y != b.y || a.z != b.z) return false;
+        }
+        return made.roadWidth == plan.roadWidth && made.props == plan.props;
+    }
 };
 PreparedTrack& Prepared() {
     static PreparedTrack p;
@@ -118,7 +128,7 @@ PreparedTrack& Prepared() {
 
 void TrackScene::Prepare(const TrackPlan& plan) {
     PreparedTrack& p = Prepared();
-    if (p.geometry && p.sceneName == plan.sceneName) return;
+    if (p.For(plan)) return;
     p.geometry = std::make_unique<TrackGeometry>(plan);
     p.sceneName = plan.sceneName;
 }
@@ -126,8 +136,10 @@ void TrackScene::Prepare(const TrackPlan& plan) {
 TrackInfo* TrackScene::Build(const TrackPlan& plan, bool withCamera) {
     PreparedTrack& prepared = Prepared();
     std::unique_ptr<TrackGeometry> owned;
-    if (prepared.geometry && prepared.sceneName == plan.sceneName) owned = std::move(prepared.geometry);
-    else owned = std::make_unique<TrackGeometry>(plan);
+    if (prepared.For(plan))
+        owned = std::move(prepared.geometry);
+    else
+        owned = std::make_unique<TrackGeometry>(plan);
     prepared.geometry.reset();
     prepared.sceneName.clear();
     TrackGeometry& g = *owned;

@@ -277,6 +277,46 @@ Signal Repair() {
     return s;
 }
 
+// An aerosol can: a shake rattle, then a bright hiss that tails off.
+Signal Spray() {
+    Signal s = AudioSynth::Silence(0.9f, kRate);
+    for (int k = 0; k < 3; ++k) {
+        Signal rattle =
+            Decaying(AudioSynth::Noise(0.04f, 500u + static_cast<uint32_t>(k), kRate), 0.0005f, 0.035f);
+        AudioSynth::HighPass(rattle, 2500.0f, kRate);
+        AudioSynth::MixInto(s, rattle, 0.5f, Samples(0.07f * k));
+    }
+    Signal hiss = AudioSynth::Noise(0.65f, 510u, kRate);
+    AudioSynth::HighPass(hiss, 4000.0f, kRate);
+    AudioSynth::Envelope(hiss, 0.02f, 0.6f, 0.0f, 0.0f, kRate);
+    AudioSynth::MixInto(s, hiss, 0.8f, Samples(0.24f));
+    return s;
+}
+
+// Nitro venting on the turntable: a steady high hiss with a slow flutter, made to loop.
+Signal NosHiss() {
+    Signal s = AudioSynth::Noise(1.1f, 520u, kRate);
+    AudioSynth::HighPass(s, 2000.0f, kRate);
+    AudioSynth::LowPass(s, 9000.0f, kRate);
+    for (size_t i = 0; i < s.size(); ++i) s[i] *= 0.85f + 0.15f * std::sin(kTwoPi * 4.0f * i / kRate);
+    AudioSynth::MakeLoop(s, 0.1f, kRate);
+    return s;
+}
+
+// A reward: a quick rising major arpeggio over a held fifth.
+Signal Achievement() {
+    Signal s = AudioSynth::Silence(1.0f, kRate);
+    const float notes[] = {659.25f, 783.99f, 987.77f, 1318.5f};
+    for (int k = 0; k < 4; ++k)
+        AudioSynth::MixInto(s,
+                            Decaying(AudioSynth::Tone(Wave::Triangle, notes[k], 0.5f, kRate), 0.003f, 0.45f),
+                            0.6f, Samples(0.08f * k));
+    AudioSynth::MixInto(s, Decaying(AudioSynth::Tone(Wave::Sine, 493.88f, 0.9f, kRate), 0.01f, 0.85f), 0.4f,
+                        Samples(0.08f));
+    AudioSynth::LowPass(s, 8000.0f, kRate);
+    return s;
+}
+
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> recipes = {
         {{"Sounds/EngineLoop", 1.0f, true}, Engine},
@@ -302,6 +342,9 @@ const std::vector<Recipe>& Recipes() {
         {{"Music/DerbyStomp", 4.0f * 4.0f * 60.0f / 150.0f, true}, DerbyStomp},
         {{"Music/DustDevil", 8.0f * 4.0f * 60.0f / 140.0f, true}, DustDevil},
         {{"Sounds/Repair", 0.8f, false}, Repair},
+        {{"Sounds/Spray", 0.9f, false}, Spray},
+        {{"Sounds/NosHiss", 1.0f, true}, NosHiss},
+        {{"Sounds/Achievement", 1.0f, false}, Achievement},
     };
     return recipes;
 }

@@ -16,7 +16,9 @@ namespace {
 
 // The volume sliders run from -40 dB to unity; their bottom stop is silence, not merely quiet.
 constexpr float kSliderBottom = -40.0f;
-float StoredLevel(float value) { return value <= kSliderBottom ? -80.0f : std::min(value, 0.0f); }
+float StoredLevel(float value) {
+    return value <= kSliderBottom ? -80.0f : std::min(value, 0.0f);
+}
 
 AudioManager::AudioSources* Find(std::vector<AudioManager::AudioSources>& list, const std::string& name) {
     for (auto& record : list)
@@ -94,20 +96,42 @@ void AudioManager::StopBgAudio(const std::string& name) {
     if (auto* source = record->source.get()) source->Stop();
 }
 
-void AudioManager::playButton() { PlayVFXAudio("Button"); }
-void AudioManager::playCarPaintAudio() { PlayVFXAudio("CarPaint"); }
-void AudioManager::playMenuNosAudio() { PlayVFXAudio("MenuNos"); }
-void AudioManager::playAchievmentAudio() { PlayVFXAudio("ach"); }
-void AudioManager::stopMenuNosAudio() { StopVfxAudio("MenuNos"); }
+void AudioManager::playButton() {
+    PlayVFXAudio("Button");
+}
+void AudioManager::playCarPaintAudio() {
+    PlayVFXAudio("CarPaint");
+}
+void AudioManager::playMenuNosAudio() {
+    PlayVFXAudio("MenuNos");
+}
+void AudioManager::playAchievmentAudio() {
+    PlayVFXAudio("ach");
+}
+void AudioManager::stopMenuNosAudio() {
+    StopVfxAudio("MenuNos");
+}
 
-void AudioManager::changeMainBGVolume() { Apply(bgMixer, setMusicVal); }
-void AudioManager::changeVfxVolume() { Apply(vfxMixer, setVfxVal); }
+void AudioManager::changeMainBGVolume() {
+    Apply(bgMixer, setMusicVal);
+}
+void AudioManager::changeVfxVolume() {
+    Apply(vfxMixer, setVfxVal);
+}
 
-float AudioManager::getMusicSliderVal() const { return PreferenceStore::GetFloat(setMusicVal, 0.0f); }
-float AudioManager::getVfxSliderVal() const { return PreferenceStore::GetFloat(setVfxVal, 0.0f); }
+float AudioManager::getMusicSliderVal() const {
+    return PreferenceStore::GetFloat(setMusicVal, 0.0f);
+}
+float AudioManager::getVfxSliderVal() const {
+    return PreferenceStore::GetFloat(setVfxVal, 0.0f);
+}
 
-void AudioManager::setMusicSliderVal(float value) { PreferenceStore::SetFloat(setMusicVal, StoredLevel(value)); }
-void AudioManager::setVfxSliderVal(float value) { PreferenceStore::SetFloat(setVfxVal, StoredLevel(value)); }
+void AudioManager::setMusicSliderVal(float value) {
+    PreferenceStore::SetFloat(setMusicVal, StoredLevel(value));
+}
+void AudioManager::setVfxSliderVal(float value) {
+    PreferenceStore::SetFloat(setVfxVal, StoredLevel(value));
+}
 
 eng::AudioSource* AudioManager::SourceOf(const std::string& name) const {
     for (const auto* list : {&vfxSounds, &bgSounds})

@@ -55,11 +55,17 @@ void LoadingScreen::Preload(const std::string& scene) {
     self->scene_ = name;
 }
 
-bool LoadingScreen::loading() const { return running_; }
+bool LoadingScreen::loading() const {
+    return running_;
+}
 
-float LoadingScreen::shownFraction() const { return fraction_; }
+float LoadingScreen::shownFraction() const {
+    return fraction_;
+}
 
-int LoadingScreen::loadsShown() const { return shown_; }
+int LoadingScreen::loadsShown() const {
+    return shown_;
+}
 
 void LoadingScreen::Awake() {
     if (instance && instance != this) {

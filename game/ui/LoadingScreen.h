@@ -45,7 +45,8 @@ public:
     static inline LoadFigure lastLoad{"", -1.0};
     // Realtime at which the overlay first lifted off a scene named by `interactiveScene`; < 0 before.
     static inline double firstInteractiveAt = -1.0;
-    static inline double firstInteractiveWall = -1.0;  // the same moment, wall seconds since the program began
+    static inline double firstInteractiveWall =
+        -1.0;  // the same moment, wall seconds since the program began
     static inline std::string interactiveScene = "Main Menu";
 
 private:

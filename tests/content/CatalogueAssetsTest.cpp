@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/profile/SaveUserData.h"
 #include "tests/support/EngineTest.h"
 
@@ -18,13 +19,18 @@ namespace {
 
 class CatalogueAssetsTest : public test::EngineTest {
 protected:
-    CatalogueAssetsTest() { content::RegisterScenes(); }
+    CatalogueAssetsTest() {
+        eng::PreferenceStore::OpenInMemory();
+        content::RegisterScenes();
+    }
+    ~CatalogueAssetsTest() override { eng::PreferenceStore::Close(); }
 
     // A template, a material or a texture of that name.
     static bool Resolves(const std::string& name) {
         if (eng::Resources::HasTemplate(name)) return true;
         eng::LogCapture quiet;  // a miss is logged; the answer is what counts here
-        return eng::Resources::LoadAsset<eng::Material>(name) || eng::Resources::LoadAsset<eng::Texture>(name);
+        return eng::Resources::LoadAsset<eng::Material>(name) ||
+               eng::Resources::LoadAsset<eng::Texture>(name);
     }
 };
 
@@ -38,12 +44,18 @@ TEST_F(CatalogueAssetsTest, EveryNameInTheCatalogueIsARealAsset) {
         const char* list;
         const std::vector<std::string>& names;
     } lists[] = {
-        {"carPrefabs", profile->carPrefabs},       {"rimMaterials", profile->rimMaterials},
-        {"carPaint", profile->carPaint},           {"probs", profile->probs},
-        {"nosParticles", profile->nosParticles},   {"endParticles", profile->endParticles},
-        {"decals", profile->decals},               {"aiCarPrefabs", profile->aiCarPrefabs},
-        {"sideCarPrefabs", profile->sideCarPrefabs}, {"aiAndSideCarMaterial", profile->aiAndSideCarMaterial},
-        {"aiRimMaterials", profile->aiRimMaterials}, {"tyre", profile->tyre},
+        {"carPrefabs", profile->carPrefabs},
+        {"rimMaterials", profile->rimMaterials},
+        {"carPaint", profile->carPaint},
+        {"probs", profile->probs},
+        {"nosParticles", profile->nosParticles},
+        {"endParticles", profile->endParticles},
+        {"decals", profile->decals},
+        {"aiCarPrefabs", profile->aiCarPrefabs},
+        {"sideCarPrefabs", profile->sideCarPrefabs},
+        {"aiAndSideCarMaterial", profile->aiAndSideCarMaterial},
+        {"aiRimMaterials", profile->aiRimMaterials},
+        {"tyre", profile->tyre},
     };
     for (const auto& l : lists) {
         EXPECT_FALSE(l.names.empty()) << l.list;
@@ -55,8 +67,8 @@ TEST_F(CatalogueAssetsTest, EveryNameInTheCatalogueIsARealAsset) {
 }
 
 TEST_F(CatalogueAssetsTest, DecalsAreStickersWithClearGround) {
-    for (const char* name : {"Decals/Number", "Decals/Stripe", "Decals/Sun", "Decals/Skull", "Decals/Scorpion",
-                             "Decals/Lightning"}) {
+    for (const char* name : {"Decals/Number", "Decals/Stripe", "Decals/Sun", "Decals/Skull",
+                             "Decals/Scorpion", "Decals/Lightning"}) {
         auto t = eng::Resources::LoadAsset<eng::Texture2D>(name);
         ASSERT_NE(t, nullptr) << name;
         EXPECT_EQ(t->width(), 256) << name;

@@ -89,13 +89,14 @@ TEST(DriveTestRun, RunsOnlyHeadlessOnTheProvingGround) {
     EXPECT_NE(help.out.find("  --autopilot "), std::string::npos) << help.out;
 }
 
-// With no scene named, the game opens on the Proving Ground; the drive test needs no --scene either.
-TEST(DriveTestRun, TheProvingGroundIsWhereTheGameOpens) {
+// With no scene named, the game opens on the splash; the drive test needs no --scene: it names the
+// Proving Ground itself.
+TEST(DriveTestRun, TheGameOpensOnTheSplashAndTheDriveTestOnTheProvingGround) {
     test::TempDir data;
     const RunResult r =
         RunDustbowl("--headless --seconds 1 --json --data-dir " + test::Quoted(data.path().string()));
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], "Proving Ground");
+    EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], "Splash");
     const RunResult cut = RunDustbowl("--headless --drive-test --seconds 20 --json --data-dir " +
                                       test::Quoted(data.path().string()));
     ASSERT_EQ(cut.status, 0) << cut.out;

@@ -35,6 +35,9 @@ protected:
 
     PauseTest() {
         content::RegisterScenes();
+        // An empty stand-in for the menu: these tests are about how the race lets go.
+        eng::SceneManager::Register("Main Menu", [](eng::Scene&) {});
+        eng::SceneManager::AddAlias("Menu", "Main Menu");
         EXPECT_TRUE(eng::PreferenceStore::Open(dir.path()));
         eng::PreferenceStore::SetFloat("MasterVolume", kMasterVolume);
     }

@@ -100,7 +100,8 @@ TEST_F(AudioManagerTest, NamedSoundsPlayAndUnknownNamesWarn) {
     m.playMenuNosAudio();
     m.playCarPaintAudio();
     m.playAchievmentAudio();
-    for (const char* name : {"MenuNos", "CarPaint", "ach"}) EXPECT_TRUE(m.SourceOf(name)->isPlaying()) << name;
+    for (const char* name : {"MenuNos", "CarPaint", "ach"})
+        EXPECT_TRUE(m.SourceOf(name)->isPlaying()) << name;
     m.stopMenuNosAudio();
     EXPECT_FALSE(m.SourceOf("MenuNos")->isPlaying());
 

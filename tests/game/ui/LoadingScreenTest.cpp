@@ -86,7 +86,9 @@ TEST_F(LoadingScreenTest, TheOverlayCoversTheWholeLoadWithTitleTipAndAnHonestBar
         EXPECT_GE(bar, last) << "frame " << f;
         last = bar;
         EXPECT_FLOAT_EQ(bar, screen.shownFraction());
-        if (!arrived) EXPECT_LT(bar, 1.0f) << "full only once the scene is live";
+        if (!arrived) {
+            EXPECT_LT(bar, 1.0f) << "full only once the scene is live";
+        }
         if (arrived && shown(screen)) ++newSceneFramesCovered;
     }
     EXPECT_EQ(active(), "Track # 2");
@@ -94,7 +96,8 @@ TEST_F(LoadingScreenTest, TheOverlayCoversTheWholeLoadWithTitleTipAndAnHonestBar
     EXPECT_FALSE(screen.loading());
     EXPECT_FLOAT_EQ(last, 1.0f);
     EXPECT_EQ(screen.percent->text(), "100%");
-    EXPECT_EQ(newSceneFramesCovered, 1) << "the new scene's first frame is drawn under the full bar, then it lifts";
+    EXPECT_EQ(newSceneFramesCovered, 1)
+        << "the new scene's first frame is drawn under the full bar, then it lifts";
     EXPECT_EQ(screen.loadsShown(), 1);
     EXPECT_EQ(engine.stats().sceneLoads, loadsBefore + 1);
     EXPECT_EQ(LoadingScreen::lastLoad.scene, "Track # 2");

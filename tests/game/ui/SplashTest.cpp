@@ -3,10 +3,14 @@
 #include <string>
 
 #include "content/Scenes.h"
+#include "content/arenas/ArenaPlans.h"
+#include "content/tracks/TrackPlans.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "game/hud/RaceUI.h"
 #include "game/profile/ExpGoldManager.h"
 #include "game/profile/GameInitializer.h"
 #include "game/profile/GameManager.h"
@@ -57,7 +61,8 @@ TEST_F(SplashTest, ALaterRunGoesToTheMenuAfterHalfASecondNotEarlierAndLoadsItOnc
     RunSeconds(0.2);
     EXPECT_EQ(active(), "Main Menu");
     RunSeconds(2.0);
-    EXPECT_EQ(engine.stats().sceneLoads, loadsAtStart + 1) << "the splash and the initializer ask once between them";
+    EXPECT_EQ(engine.stats().sceneLoads, loadsAtStart + 1)
+        << "the splash and the initializer ask once between them";
     ASSERT_NE(game::LoadingScreen::instance, nullptr);
     EXPECT_EQ(game::LoadingScreen::instance->loadsShown(), 1);
 }
@@ -102,8 +107,11 @@ TEST_F(SplashTest, TheServicesStartWithTheSplashAndStayForTheMenu) {
     EXPECT_NE(game::ExpGoldManager::instance, nullptr);
     EXPECT_NE(game::TimeManager::instance, nullptr);
     ASSERT_NE(game::AudioManager::instance, nullptr);
-    EXPECT_NE(game::AudioManager::instance->SourceOf("Button"), nullptr);
-    EXPECT_NE(game::AudioManager::instance->SourceOf("MenuMusic"), nullptr);
+    for (const char* sound : {"Button", "CarPaint", "MenuNos", "ach", "MenuMusic"}) {
+        eng::AudioSource* source = game::AudioManager::instance->SourceOf(sound);
+        ASSERT_NE(source, nullptr) << sound;
+        EXPECT_NE(source->clip(), nullptr) << sound;
+    }
     EXPECT_NE(game::LoadingScreen::instance, nullptr);
 
     // Starting on the splash again (a second build) makes no second copies.
@@ -127,17 +135,43 @@ TEST_F(SplashTest, TheSceneSwitchButtonGoesBetweenTheFirstTwoScenes) {
     LoadScene([&](eng::Scene&) { withButton(); }, "Switch Test");
     RunFrames(1);
     ASSERT_EQ(SceneManager::GetActiveScene().buildIndex(), -1);
+    // A background load takes as many frames as its preparation needs.
+    auto runUntilLoaded = [&] {
+        const std::string from = active();
+        for (int f = 0; f < 200 && active() == from; ++f) RunFrames(1);
+    };
     change->gameObject().GetComponent<eng::Button>()->Press();
-    RunFrames(5);
+    runUntilLoaded();
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 0);
     EXPECT_EQ(active(), "Splash");
     change->ChangeScene();
-    RunFrames(5);
+    runUntilLoaded();
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
     EXPECT_EQ(active(), "Main Menu");
     change->ChangeScene();
-    RunFrames(5);
+    runUntilLoaded();
     EXPECT_EQ(active(), "Splash");
+}
+
+TEST_F(SplashTest, EveryRaceSceneHasItsTitleAndTheRaceLeavesThroughTheLoadingScreen) {
+    for (const content::TrackPlan& t : content::TrackPlans::All())
+        EXPECT_EQ(game::LoadingScreen::titles[t.sceneName], t.title) << t.sceneName;
+    for (const content::ArenaPlan& a : content::ArenaPlans::All())
+        EXPECT_EQ(game::LoadingScreen::titles[a.sceneName], a.title) << a.sceneName;
+    EXPECT_EQ(game::LoadingScreen::titles["Main Menu"], "MAIN MENU");
+
+    PreferenceStore::SetInt("PrivacyPolicySet", 1);
+    StartGame();
+    RunSeconds(1.0);
+    ASSERT_EQ(active(), "Main Menu");
+    ASSERT_TRUE(game::RaceUI::loadingScreen);
+    game::LoadingScreen& screen = *game::LoadingScreen::instance;
+    game::RaceUI::loadingScreen("Track # 2");
+    EXPECT_TRUE(screen.loading());
+    EXPECT_EQ(screen.title->text(), content::TrackPlans::Named("Track # 2").title);
+    for (int f = 0; f < 200 && screen.loading(); ++f) RunFrames(1);
+    EXPECT_EQ(active(), "Track # 2");
+    EXPECT_EQ(screen.loadsShown(), 2);
 }
 
 }  // namespace
