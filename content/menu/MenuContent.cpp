@@ -66,7 +66,8 @@ std::shared_ptr<eng::Texture2D> PaintOverlay(int k, const std::string& name) {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const float g = pattern ? pattern->GetPixel(x, y).r : 0.5f;
-            const float v = std::clamp(1.0f - std::fabs(g - 0.5f) * 1.6f, 0.0f, 1.0f);
+            // Dark marks stay darkest, light ones a softer shade, so two-tone patterns keep both tones.
+            const float v = std::clamp(g < 0.5f ? 1.0f - (0.5f - g) * 2.2f : 1.0f - (g - 0.5f) * 1.2f, 0.0f, 1.0f);
             t->SetPixel(x, y, Color{v, v, v, 1.0f});
         }
     t->Apply();
@@ -289,8 +290,17 @@ std::vector<std::string> MenuContent::KeyClashes(const std::vector<game::MenuVeh
         eng::Log::Warning(std::string("Menu ") + what + " name \"" + name +
                           "\" is also a store key (or starts with a digit); its unlock would share a slot");
     };
-    for (const game::MenuVehicle& v : vehicles) check(v.name, "vehicle");
-    for (const game::MenuTrack& t : tracks) check(t.name, "track");
+    std::vector<std::string> seen;
+    auto twice = [&](const std::string& name, const char* what) {
+        check(name, what);
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+            out.push_back(name);
+            eng::Log::Warning(std::string("Menu ") + what + " name \"" + name + "\" is used twice; both would share one unlock");
+        }
+        seen.push_back(name);
+    };
+    for (const game::MenuVehicle& v : vehicles) twice(v.name, "vehicle");
+    for (const game::MenuTrack& t : tracks) twice(t.name, "track");
     return out;
 }
 

@@ -225,9 +225,11 @@ void MenuManager::LoadCustomizations() {
 void MenuManager::CheckForUnlockedCustomizations() {
     const MenuVehicle* v = shownVehicle();
     const std::string name = v ? v->name : std::string();
+    // A look that costs nothing is the truck's from the start.
     for (VisualUpgrade& c : bodyColors)
-        c.unlocked = PreferenceStore::GetInt("BodyColor" + std::to_string(c.ID) + name) == 1;
-    for (VisualUpgrade& r : rims) r.unlocked = PreferenceStore::GetInt("VehicleRim" + std::to_string(r.ID) + name) == 1;
+        c.unlocked = c.price <= 0 || PreferenceStore::GetInt("BodyColor" + std::to_string(c.ID) + name) == 1;
+    for (VisualUpgrade& r : rims)
+        r.unlocked = r.price <= 0 || PreferenceStore::GetInt("VehicleRim" + std::to_string(r.ID) + name) == 1;
 }
 
 }  // namespace game

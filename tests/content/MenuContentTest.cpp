@@ -100,8 +100,9 @@ TEST_F(MenuContentTest, NoMenuNameSharesAStoreKeyAndTheCheckFindsOnesThatWould) 
     EXPECT_TRUE(content::MenuContent::KeyClashes(vehicles, tracks).empty());
     vehicles[0].name = "Currency";
     tracks[3].name = "2 Fast";
+    tracks[12].name = vehicles[1].name;
     const std::vector<std::string> clashes = content::MenuContent::KeyClashes(vehicles, tracks);
-    EXPECT_EQ(clashes, (std::vector<std::string>{"Currency", "2 Fast"}));
+    EXPECT_EQ(clashes, (std::vector<std::string>{"Currency", "2 Fast", vehicles[1].name}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/input/InputDriver.h"
@@ -266,6 +267,59 @@ TEST_F(MenuManagerTest, TheMenuOpensOnThePlayButtonAndTheTruckScreenOnSelectOrBu
     EXPECT_EQ(events->currentSelectedGameObject(), &menu->selectVehicleButton->gameObject());
     menu->NextArrow();
     EXPECT_EQ(events->currentSelectedGameObject(), &menu->buyVehicleButton->gameObject());
+}
+
+}  // namespace
+
+namespace {
+
+class MenuTurntableTest : public menutest::MenuFixture {};
+
+TEST_F(MenuTurntableTest, AMouseDragOnTheTruckTurnsItAndTheReleaseSideSetsTheSpin) {
+    LoadMenu();
+    auto* camGo = eng::GameObject::Create("Camera");
+    camGo->transform().SetPosition({0, 0, -8});
+    menu->mainCamera = camGo->AddComponent<eng::Camera>();
+    RunFrames(2);
+    eng::GameObject* truck = menu->menuVehicles[0].vehicle.get();
+    const eng::Vector3 centre = menu->mainCamera->ViewportToScreenPoint({0.5f, 0.5f, 0});
+    eng::InputDriver input;
+    input.MoveMouse({centre.x, centre.y});
+    RunFrames(1);
+    input.PressMouseButton(0);
+    RunFrames(1);
+    ASSERT_TRUE(menu->raycastTarget) << "the press hit the truck";
+    EXPECT_FALSE(menu->autoRotateVehicles);
+    const float before = truck->transform().localEulerAngles().y;
+    input.MoveMouse({centre.x + 150, centre.y});  // to the right half
+    RunFrames(1);
+    const float turned = std::fmod(truck->transform().localEulerAngles().y - before + 720.0f, 360.0f);
+    EXPECT_NEAR(turned, 210.0f, 1.0f) << "minus the pointer's 150 px, in degrees";
+    input.ReleaseMouseButton(0);
+    RunFrames(1);
+    EXPECT_FALSE(menu->raycastTarget);
+    EXPECT_TRUE(menu->autoRotateVehicles);
+    EXPECT_EQ(menu->rotateDir, -1.0f);
+}
+
+TEST_F(MenuTurntableTest, APressBesideTheTruckLeavesItSpinning) {
+    LoadMenu();
+    auto* camGo = eng::GameObject::Create("Camera");
+    camGo->transform().SetPosition({0, 0, -8});
+    menu->mainCamera = camGo->AddComponent<eng::Camera>();
+    auto* wall = eng::GameObject::Create("Wall");
+    wall->transform().SetPosition({6, 0, 4});
+    wall->transform().SetLocalScale({4, 10, 1});
+    wall->AddComponent<eng::BoxCollider>();
+    RunFrames(2);
+    const eng::Vector3 side = menu->mainCamera->WorldToScreenPoint({6, 0, 3.5f});
+    eng::InputDriver input;
+    input.MoveMouse({side.x, side.y});
+    RunFrames(1);
+    input.PressMouseButton(0);
+    RunFrames(1);
+    EXPECT_FALSE(menu->raycastTarget);
+    EXPECT_TRUE(menu->autoRotateVehicles);
 }
 
 }  // namespace

@@ -142,6 +142,7 @@ TEST_F(MenuShopTest, ApplyShowsForOwnedItemsOnlyAndKeepsThem) {
     LoadMenu();
     menu->VehicleSelect();
     menu->Customize();
+    EXPECT_EQ(Label(menu->bodyColors[0].priceText), "Owned") << "the free look is owned from the start";
     EXPECT_FALSE(Shown(menu->applyButton)) << "nothing selected";
     menu->SelectColor(0);  // free: owned as soon as applied, price 0 in the cart
     menu->SelectRim(0);
