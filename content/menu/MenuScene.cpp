@@ -206,6 +206,10 @@ public:
         if (screen == MenuManager::State::Customize) menu.Customize();
         if (screen == MenuManager::State::TrackSelect) menu.TrackSelect();
         if (screen == MenuManager::State::Settings) menu.Settings();
+        if (screen == MenuManager::State::Loading) {
+            menu.TrackSelect();
+            menu.StartShownTrack();
+        }
     }
 
 private:
@@ -228,6 +232,8 @@ void MenuScene::Register() {
     RegisterPreview("Menu Preview Track", MenuManager::State::TrackSelect);
     RegisterPreview("Menu Preview Paint", MenuManager::State::Customize);
     RegisterPreview("Menu Preview Settings", MenuManager::State::Settings);
+    // The race on the shown track really starts: pictures of a few frames later show its loading.
+    RegisterPreview("Menu Preview Race Start", MenuManager::State::Loading);
 }
 
 }  // namespace content
