@@ -10,6 +10,7 @@
 #include "content/icons/InterfaceIcons.h"
 #include "content/kit/ContentMaterials.h"
 #include "content/menu/LoadPlans.h"
+#include "content/menu/MenuScene.h"
 #include "content/menu/SplashScene.h"
 #include "content/scene/ArenaScene.h"
 #include "content/scene/DriveControlsPreview.h"
@@ -47,6 +48,7 @@ void RegisterScenes() {
     RegisterRaceScreensPreview();
     ProvingGround::Register();
     SplashScene::Register();
+    MenuScene::Register();
     LoadPlans::Register();
     ResultChartsLayout::RegisterPreview();
     // The splash opens the game and hands over to the menu; then the races, free drive, the derby

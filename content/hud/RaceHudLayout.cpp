@@ -406,6 +406,10 @@ game::RaceUI* RaceHudLayout::Build() {
     BuildHud(*ui, &hud->transform());
 
     GameObject* screens = Canvas("RaceScreens", M::kScreensOrder);
+    // Keys and pads work the grid, pause, fail and result buttons; the HUD's canvas stays off so
+    // the arrows keep driving. Each card's first button (START, RESUME, RETRY, CONTINUE) is the
+    // first its panel holds, so it takes the focus.
+    screens->GetComponent<eng::Canvas>()->navigable = true;
     BuildGrid(*ui, &screens->transform());
     BuildPause(*ui, &screens->transform());
     BuildFail(*ui, &screens->transform());

@@ -82,6 +82,7 @@ void MenuManager::UpdateUI() {
             Show(coinsDisplay, true);
             if (auto* cam = smoothcamera.get()) cam->SetEnabled(true);
             Write(itemPriceText, "");
+            Write(titleText, "");
             Show(lockIcon, false);
             break;
         case State::VehicleSelect: {
