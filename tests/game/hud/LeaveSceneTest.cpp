@@ -194,9 +194,10 @@ TEST_F(LeaveSceneTest, ASecondPressWhileLeavingLoadsNothingMore) {
         RaceUI& ui = LoadRace();
         ui.fadeOnExit = c.fade;
         c.first(ui);
-        RunFrames(1);  // the quickest way out takes three frames
         c.second(ui);
-        c.second(ui);
+        RunFrames(1);
+        // A background load may already be done by now: press again only while the race is there.
+        if (RaceUI::instance == &ui) c.second(ui);
         RunSeconds(3.0);
         int loads = 0;
         for (const auto& [name, count] : screenstest::Builds()) loads += count;
