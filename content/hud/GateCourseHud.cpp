@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "content/hud/HudMetrics.h"
+#include "content/hud/RaceHudLayout.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "game/race/TrackManager.h"
@@ -36,14 +36,8 @@ GameObject* Canvas(const char* name) {
 
 Text* Label(std::string name, eng::Transform* parent, std::string_view text, int size, Color color,
             TextAnchor align, Vector2 anchor, Vector2 position, Vector2 box, Vector2 pivot) {
-    Text* t = UIFactory::CreateText(std::move(name), parent, text, size, color, align, eng::FontStyle::Bold);
-    t->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
-    t->raycastTarget = false;
-    UIFactory::Place(&t->gameObject(), anchor, position, box, pivot);
-    auto* shadow = t->gameObject().AddComponent<eng::Shadow>();
-    shadow->effectDistance = {0, -M::kShadowDrop};
-    shadow->effectColor = Color(0, 0, 0, M::kShadowAlpha);
-    return t;
+    return RaceHudLayout::ShadowedText(std::move(name), parent, text, size, color, align, true, anchor,
+                                       position, box, pivot);
 }
 
 }  // namespace

@@ -60,19 +60,11 @@ GameObject* Group(std::string name, Transform* parent) {
     return go;
 }
 
-// A HUD text: single line, its shadow dropped under it so it reads over the bright desert.
 Text* Label(std::string name, Transform* parent, std::string_view text, int size, Color color,
             TextAnchor align, bool bold, Vector2 anchor, Vector2 position, Vector2 box,
             Vector2 pivot = {0.5f, 0.5f}) {
-    Text* t = UIFactory::CreateText(std::move(name), parent, text, size, color, align,
-                                    bold ? FontStyle::Bold : FontStyle::Normal);
-    t->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
-    t->raycastTarget = false;
-    UIFactory::Place(&t->gameObject(), anchor, position, box, pivot);
-    auto* shadow = t->gameObject().AddComponent<eng::Shadow>();
-    shadow->effectDistance = {0, -M::kShadowDrop};
-    shadow->effectColor = Color(0, 0, 0, M::kShadowAlpha);
-    return t;
+    return RaceHudLayout::ShadowedText(std::move(name), parent, text, size, color, align, bold, anchor,
+                                       position, box, pivot);
 }
 
 Image* Plate(std::string name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
@@ -425,6 +417,20 @@ game::RaceUI* RaceHudLayout::Build() {
     black->raycastTarget = false;  // clear, it must never eat a click
     ui->screenFade = black;
     return ui;
+}
+
+Text* RaceHudLayout::ShadowedText(std::string name, Transform* parent, std::string_view text, int size,
+                                  Color color, TextAnchor align, bool bold, Vector2 anchor, Vector2 position,
+                                  Vector2 box, Vector2 pivot) {
+    Text* t = UIFactory::CreateText(std::move(name), parent, text, size, color, align,
+                                    bold ? FontStyle::Bold : FontStyle::Normal);
+    t->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
+    t->raycastTarget = false;
+    UIFactory::Place(&t->gameObject(), anchor, position, box, pivot);
+    auto* shadow = t->gameObject().AddComponent<eng::Shadow>();
+    shadow->effectDistance = {0, -M::kShadowDrop};
+    shadow->effectColor = Color(0, 0, 0, M::kShadowAlpha);
+    return t;
 }
 
 }  // namespace content

@@ -66,14 +66,14 @@ void HoldHingeTruck(eng::GameObject* player) {
         body->SetConstraints(eng::RigidbodyConstraints::FreezePositionZ);
 }
 
-void CountdownText(const std::string& text) {
+}  // namespace
+
+void RaceManager::CountdownText(const std::string& text) {
     if (RaceLinks::screens)
         RaceLinks::screens->SetCountDownText(text);
     else if (!text.empty())
         StandingsLog::Text("Countdown", text);
 }
-
-}  // namespace
 
 void RaceManager::Awake() {
     if (!instance) instance = this;

@@ -105,7 +105,8 @@ public:
     std::vector<Statistics*> Racers() const;  // every object with a Statistics, hierarchy order
     eng::GameObject* playerVehicle() const { return player_.get(); }
     bool IsTrackRace() const;                               // "Mode" == "Race"
-    void ShowInfo(const std::string& text, float seconds);  // white race info: screens, else the log
+    void ShowInfo(const std::string& text, float seconds);
+    static void CountdownText(const std::string& text);  // the screens' countdown, else the log  // white race info: screens, else the log
 
 private:
     void AdjustForRaceType();

@@ -5,24 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "game/race/RaceLinks.h"
 #include "game/race/RaceManager.h"
-#include "game/race/StandingsLog.h"
 #include "game/race/Statistics.h"
 #include "game/vehicles/MonsterTruckController.h"
 #include "game/vehicles/Motorbike_Controller.h"
 #include "game/vehicles/VehicleDrive.h"
 
 namespace game {
-
-namespace {
-
-void CountdownText(const std::string& text) {
-    if (RaceLinks::screens)
-        RaceLinks::screens->SetCountDownText(text);
-    else if (!text.empty())
-        StandingsLog::Text("Countdown", text);
-}
-
-}  // namespace
 
 void TimeTrialConfig::Start() {
     RaceManager* race = RaceManager::instance;
@@ -54,7 +42,7 @@ void TimeTrialConfig::OnTriggerEnter(eng::Collider& other) {
 
 eng::Routine TimeTrialConfig::StartSequence() {
     runningRoutine = true;
-    CountdownText("GO!");
+    RaceManager::CountdownText("GO!");
     if (RaceLinks::sounds) RaceLinks::sounds->PlayDefaultSound(RaceLinks::Sounds::DefaultSound::StartRace);
     if (RaceManager* race = RaceManager::instance) race->StartRace();
     if (auto* ghost = GetComponent<RaceLinks::Ghost>()) ghost->StartRecording();
@@ -62,7 +50,7 @@ eng::Routine TimeTrialConfig::StartSequence() {
     if (autoDriven_ && !stayOnAutoDrive)
         if (Statistics* stats = GetComponent<Statistics>()) stats->PlayerMode();
     co_await eng::WaitForSeconds{1.0f};
-    CountdownText("");
+    RaceManager::CountdownText("");
     eng::Object::Destroy(this);
 }
 
