@@ -106,12 +106,16 @@ void BuildPlaybackRow(game::RaceUI& ui, ReplayScreenControls& c, bool viewer) {
                    {"Camera", "CAMERA", [&c] { c.SwitchCamera(); }},
                    {"Restart", "RESTART", [&c] { c.Restart(); }},
                    {"Exit", "EXIT", [&c] { c.Exit(); }}};
-    const float width = 120, gap = 12;
-    const float span = entries.size() * width + (entries.size() - 1) * gap;
-    float x = -span / 2 + width / 2 + 60;  // the speed text takes the left end
+    // Word buttons wide enough for "REVERSE" and "RESTART"; the step arrows narrow.
+    const auto widthOf = [](const Entry& e) { return std::string_view(e.label).size() <= 2 ? 64.0f : 204.0f; };
+    const float gap = 10;
+    float span = -gap;
+    for (const Entry& e : entries) span += widthOf(e) + gap;
+    float x = -span / 2 + 60;  // the speed text takes the left end
     for (Entry& e : entries) {
-        Button(std::string(e.name) + "Button", r, e.label, false, {0.5f, 0.5f}, {x, 0}, {width, 64}, 24,
-               std::move(e.action));
+        const float width = widthOf(e);
+        Button(std::string(e.name) + "Button", r, e.label, false, {0.5f, 0.5f}, {x + width / 2, 0},
+               {width, 64}, 22, std::move(e.action));
         x += width + gap;
     }
     c.rateText =
